@@ -1,0 +1,127 @@
+// The seam through which the logic reaches Windows and the forms run time.
+//
+// Two backends implement it: host/win32 (the real calls, built for Windows targets)
+// and host/fake (scripted per test, built natively). The logic never includes
+// <windows.h>; handles and ids cross this interface as plain integers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/Boolean.h"
+#include "host/Object.h"
+#include "host/RuntimeError.h"
+#include "host/Text.h"
+#include "host/Variant.h"
+
+#if defined(_WIN32)
+#define HOST_CALLBACK __stdcall
+#else
+#define HOST_CALLBACK
+#endif
+
+namespace host {
+
+using ProcessHandle = std::uintptr_t;  // 0 is the null handle
+using WindowHandle = std::int32_t;     // a window handle narrowed to 32 bits; 0 is none
+using TimerId = std::uintptr_t;        // 0 is no timer
+
+// A Windows timer callback, binary compatible with TIMERPROC: the backend hands it to
+// SetTimer as it is. It runs on the user-interface thread from the message loop, so it
+// must never let an exception escape.
+using TimerProc = void(HOST_CALLBACK*)(void* window, std::uint32_t message, std::uintptr_t timerId,
+                                       std::uint32_t time);
+
+namespace win {
+constexpr std::uint32_t kSynchronize = 0x100000;
+constexpr std::uint32_t kWaitObject0 = 0;
+constexpr std::uint32_t kWaitAbandoned = 0x80;
+constexpr std::uint32_t kWaitTimeout = 0x102;
+constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;
+constexpr std::uint32_t kFormatMessageFromSystem = 0x1000;
+constexpr std::uint32_t kFormatMessageIgnoreInserts = 0x200;
+constexpr std::uint32_t kMaxPath = 260;
+}  // namespace win
+
+namespace msgbox {
+constexpr std::int32_t kOkOnly = 0;
+constexpr std::int32_t kYesNo = 4;
+constexpr std::int32_t kOk = 1;
+constexpr std::int32_t kYes = 6;
+constexpr std::int32_t kNo = 7;
+}  // namespace msgbox
+
+constexpr std::uint32_t kLocaleEnglishUs = 1033;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // ---- Windows API, ANSI entry points. Every call below captures the system's
+  // last-error code right after it returns, whatever it returned (LastSystemError).
+
+  // OpenProcess(access, inherit, pid): a handle the caller must CloseHandle, or 0.
+  virtual ProcessHandle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
+                                    std::uint32_t processId) = 0;
+  // Blocks for at most `milliseconds`; WAIT_OBJECT_0 once the process has ended.
+  virtual std::uint32_t WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) = 0;
+  virtual std::int32_t CloseHandle(ProcessHandle handle) = 0;
+  // Fills `buffer` (ANSI characters, already sized by the caller; `size` counts the
+  // terminating zero) and gives the count of characters written, 0 on failure. The
+  // buffer's length is left as the caller made it. May raise RuntimeError when the
+  // system function cannot be reached.
+  virtual std::uint32_t FormatMessageA(std::uint32_t flags, const void* source,
+                                       std::uint32_t messageId, std::uint32_t languageId,
+                                       std::string& buffer, std::uint32_t size,
+                                       const void* arguments) = 0;
+  virtual std::int32_t IsWindow(WindowHandle window) = 0;
+  virtual std::int32_t IsWindowVisible(WindowHandle window) = 0;
+  // The text is converted to the ANSI code page for the call.
+  virtual std::int32_t SetWindowTextA(WindowHandle window, const Text& text) = 0;
+  // Gives the new timer's id (nonzero) or 0. The callback runs only while the thread
+  // handles messages (PumpEvents, modal loops).
+  virtual TimerId SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds,
+                           TimerProc callback) = 0;
+  virtual std::int32_t KillTimer(WindowHandle window, TimerId id) = 0;
+  // `buffer` holds the file name and is resized to MAX_PATH by the backend; on success
+  // it holds the full path up to its terminating zero. No extra folders are searched.
+  virtual std::int32_t PathFindOnPathA(std::string& buffer) = 0;
+  // The code captured after the latest call above.
+  virtual std::int32_t LastSystemError() const = 0;
+
+  // ---- Forms run time.
+
+  // Starts the command line as given (no trimming, no quoting) in a normal window that
+  // takes the focus; gives its process id. Holds no handle to the new process.
+  // Failure: RuntimeError (53 "File not found", 70 "Permission denied", or 5 with the
+  // system's reason), with LastSystemError holding the system's code.
+  virtual std::int64_t LaunchProgram(const Text& commandLine) = 0;
+  // Handles every pending user-interface event, timer callbacks included, then
+  // returns. A quit request seen here is left for the outer message loop.
+  virtual void PumpEvents() = 0;
+  // Modal box; CR LF in the prompt starts a new line. No title: the application's title.
+  // Gives the button pressed (msgbox::kOk, kYes, kNo).
+  virtual std::int32_t ShowMessageBox(const Text& prompt, std::int32_t buttons,
+                                      const std::optional<Text>& title) = 0;
+
+  // Late-bound property access, dispatched to the object. A null object raises
+  // RuntimeError 91; the object raises 438 for a name it lacks.
+  virtual void SetPropertyByName(const ObjectRef& object, const Text& name, const Variant& value,
+                                 std::uint32_t localeId);
+  virtual Variant GetPropertyByName(const ObjectRef& object, const Text& name);
+  // True for a control on a form, False for a form (and for no object).
+  virtual Boolean IsControl(const ObjectRef& object);
+  virtual Text TypeNameOf(const Variant& value);
+
+  // The system's ANSI code page, for the ANSI entry points.
+  virtual std::string ToAnsi(const Text& text) const = 0;
+  virtual Text FromAnsi(const std::string& ansi) const = 0;
+};
+
+// The host that the logic calls. The program installs the Win32 host at start; each
+// native test installs a fresh fake.
+Host& Current();
+void SetCurrent(Host* host);
+
+}  // namespace host

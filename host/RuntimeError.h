@@ -1,0 +1,46 @@
+// The run time's failure report. Thrown where nobody traps it; a caller that traps
+// keeps a record of its own: Clear() before the attempt, read Number afterwards.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+
+#include "host/Text.h"
+
+namespace host {
+
+class RuntimeError : public std::exception {
+ public:
+  RuntimeError() = default;
+  RuntimeError(std::int32_t number, Text description)
+      : number_(number), description_(std::move(description)) {}
+
+  std::int32_t Number() const { return number_; }
+  const Text& Description() const { return description_; }
+  void Clear() {
+    number_ = 0;
+    description_.clear();
+  }
+  const char* what() const noexcept override { return "host::RuntimeError"; }
+
+ private:
+  std::int32_t number_ = 0;
+  Text description_;
+};
+
+// The run time's own numbers and texts for the errors the host layer raises.
+namespace run_error {
+constexpr std::int32_t kInvalidProcedureCall = 5;  // "Invalid procedure call or argument"
+constexpr std::int32_t kOverflow = 6;              // "Overflow"
+constexpr std::int32_t kSubscriptOutOfRange = 9;   // "Subscript out of range"
+constexpr std::int32_t kTypeMismatch = 13;         // "Type mismatch"
+constexpr std::int32_t kFileNotFound = 53;         // "File not found"
+constexpr std::int32_t kPermissionDenied = 70;     // "Permission denied"
+constexpr std::int32_t kObjectNotSet = 91;         // "Object variable or With block variable not set"
+constexpr std::int32_t kNoSuchProperty = 438;      // "Object doesn't support this property or method"
+}  // namespace run_error
+
+// A RuntimeError with the run time's standard description for one of the numbers above.
+RuntimeError StandardRuntimeError(std::int32_t number);
+
+}  // namespace host
