@@ -13,3 +13,6 @@ else()
   endif()
 endif()
 include(GoogleTest)
+# List the tests when ctest runs, not at build time: cross-built tests need the Wine
+# prefix and display that only scripts/test sets up.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,68 @@
+# Shared by scripts/test and scripts/run: a virtual display and a Wine prefix of the
+# project's own, started on demand and stopped on exit. Source it; don't run it.
+
+RIG_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+RIG_XVFB_PID=
+RIG_WINESERVER_STARTED=
+
+rig_log() { printf '[rig] %s\n' "$*" >&2; }
+
+# Uses the caller's display when it answers; otherwise starts Xvfb on a free number.
+rig_start_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+    rig_log "using display $DISPLAY"
+    return
+  fi
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  RIG_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && { rig_log "started Xvfb on $DISPLAY"; return; }
+    kill -0 "$RIG_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rig_log "Xvfb did not come up on $DISPLAY"
+  return 1
+}
+
+# A 32-bit prefix under build/, served by a persistent wineserver so that each test
+# start costs milliseconds instead of seconds.
+rig_start_wine() {
+  export WINEPREFIX="$RIG_ROOT/build/wineprefix"
+  export WINEARCH=win32
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  RIG_WINESERVER_STARTED=1
+  # Warm the server up before anything else runs in it; a cold persistent server
+  # has been seen to hang test discovery.
+  wineboot -i </dev/null >/dev/null 2>&1
+  # Unmanaged windows: without a window manager, managed ones stall ~2 s on every
+  # destroy and message-box close.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  rig_log "wine prefix $WINEPREFIX ready"
+}
+
+rig_stop() {
+  if [ -n "$RIG_WINESERVER_STARTED" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    RIG_WINESERVER_STARTED=
+  fi
+  if [ -n "$RIG_XVFB_PID" ]; then
+    kill "$RIG_XVFB_PID" 2>/dev/null || true
+    wait "$RIG_XVFB_PID" 2>/dev/null || true
+    RIG_XVFB_PID=
+  fi
+}
+
+rig_start() {
+  trap rig_stop EXIT
+  trap 'exit 130' INT TERM
+  rig_start_display
+  rig_start_wine
+}
