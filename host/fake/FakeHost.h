@@ -4,6 +4,16 @@
 // process ends first. Processes, windows, timers and message boxes exist only here.
 // Anything the seam can fail with can be scripted per test, and every handle and
 // timer is counted so that a test can assert the balance on every path.
+//
+// LastSystemError, kept deterministic for tests: every Windows API call sets it, to 0
+// on success (real Windows often leaves the old code), to the scripted or natural code
+// on failure. LaunchProgram sets the launch's `lastError`. PumpEvents, ShowMessageBox
+// and a FormatMessageA that raises leave it alone; a pump or box action may change it.
+// Natural failures: unknown pid in OpenProcess 87; unknown handle in a wait (WAIT_FAILED)
+// or CloseHandle (0) 6; not a window 1400; unknown timer in KillTimer 87; no message
+// for an id 317; a message that does not fit 122; not on the path 2.
+// Timers: thread timers only (window 0); periods below 10 ms count as 10, as in
+// Windows. A due timer fires once per pump however many periods have passed.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +33,11 @@ class FakeHost : public Host {
  public:
   // ---- Scripting: programs and processes.
   struct Launch {
-    std::int64_t processId = 0;     // 0: pick a fresh id (unless `error` is set)
-    std::optional<RuntimeError> error;  // raised by LaunchProgram instead of an id
-    std::int32_t lastError = 0;     // LastSystemError after the launch
+    std::int64_t processId = 0;             // 0: pick a fresh id (unless `error` is set)
+    std::optional<RuntimeError> error;      // raised by LaunchProgram instead of an id
+    std::int32_t lastError = 0;             // LastSystemError after the launch
     std::uint32_t lifetimeMs = 0xFFFFFFFF;  // virtual ms until the program ends; max: never
+    bool givesZeroId = false;               // no error, but the id given is 0 (nothing to open)
   };
   // Launches are served in order; with none queued a launch succeeds with a fresh id
   // and a program that never ends.
@@ -99,6 +110,12 @@ class FakeHost : public Host {
     std::int64_t processId;  // 0 when the launch raised
   };
   const std::vector<LaunchMade>& Launches() const { return launches_; }
+  struct OpenProcessMade {
+    std::uint32_t desiredAccess;
+    bool inheritHandle;
+    std::uint32_t processId;
+  };
+  const std::vector<OpenProcessMade>& OpenProcessCalls() const { return openProcessCalls_; }
   int HandlesOpened() const { return handlesOpened_; }
   int HandlesClosed() const { return handlesClosed_; }
   int OpenHandleCount() const { return handlesOpened_ - handlesClosed_; }
@@ -175,6 +192,7 @@ class FakeHost : public Host {
   std::vector<WindowTextWrite> windowTextWrites_;
   std::vector<MessageBoxShown> messageBoxes_;
   std::vector<LaunchMade> launches_;
+  std::vector<OpenProcessMade> openProcessCalls_;
   int pumpCount_ = 0;
   int waitCount_ = 0;
   int formatMessageCount_ = 0;

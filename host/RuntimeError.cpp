@@ -1,0 +1,29 @@
+#include "host/RuntimeError.h"
+
+namespace host {
+
+RuntimeError StandardRuntimeError(std::int32_t number) {
+  switch (number) {
+    case run_error::kInvalidProcedureCall:
+      return RuntimeError(number, u"Invalid procedure call or argument");
+    case run_error::kOverflow:
+      return RuntimeError(number, u"Overflow");
+    case run_error::kSubscriptOutOfRange:
+      return RuntimeError(number, u"Subscript out of range");
+    case run_error::kTypeMismatch:
+      return RuntimeError(number, u"Type mismatch");
+    case run_error::kFileNotFound:
+      return RuntimeError(number, u"File not found");
+    case run_error::kPermissionDenied:
+      return RuntimeError(number, u"Permission denied");
+    case run_error::kObjectNotSet:
+      return RuntimeError(number, u"Object variable or With block variable not set");
+    case run_error::kNoSuchProperty:
+      return RuntimeError(number, u"Object doesn't support this property or method");
+    default:
+      // The run time's own wording for a number it has no text for.
+      return RuntimeError(number, u"Application-defined or object-defined error");
+  }
+}
+
+}  // namespace host

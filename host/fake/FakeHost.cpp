@@ -1,0 +1,433 @@
+#include "host/fake/FakeHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <stdexcept>
+
+namespace host::fake {
+
+namespace {
+
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint32_t kInfinite = 0xFFFFFFFF;
+constexpr std::uint32_t kWmTimer = 0x113;
+constexpr std::uint32_t kUserTimerMinimum = 10;
+constexpr std::uint32_t kUserTimerMaximum = 0x7FFFFFFF;
+
+namespace error {
+constexpr std::int32_t kFileNotFound = 2;
+constexpr std::int32_t kInvalidHandle = 6;
+constexpr std::int32_t kInvalidParameter = 87;
+constexpr std::int32_t kInsufficientBuffer = 122;
+constexpr std::int32_t kFilenameTooLong = 206;
+constexpr std::int32_t kMessageNotFound = 317;
+constexpr std::int32_t kInvalidWindowHandle = 1400;
+}  // namespace error
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The fake's own clock reading as a Windows tick count (it wraps like GetTickCount).
+std::uint32_t TickCount(std::uint64_t nowMs) { return static_cast<std::uint32_t>(nowMs); }
+
+}  // namespace
+
+// ---- Scripting.
+
+void FakeHost::QueueLaunch(Launch launch) { launchQueue_.push_back(std::move(launch)); }
+
+void FakeHost::FailNextOpenProcess(std::int32_t lastError) { openProcessFailure_ = lastError; }
+
+void FakeHost::QueueWaitResults(std::vector<WaitOverride> results) {
+  waitOverrides_.insert(waitOverrides_.end(), results.begin(), results.end());
+}
+
+void FakeHost::EndProcess(std::int64_t processId) {
+  const auto found = processes_.find(processId);
+  if (found != processes_.end()) found->second.endsAtMs = std::min(found->second.endsAtMs, nowMs_);
+}
+
+bool FakeHost::IsProcessRunning(std::int64_t processId) const {
+  const auto found = processes_.find(processId);
+  return found != processes_.end() && found->second.endsAtMs > nowMs_;
+}
+
+void FakeHost::QueuePumpAction(std::function<void()> action) {
+  pumpActions_.push_back(std::move(action));
+}
+
+void FakeHost::SetEveryPumpAction(std::function<void()> action) {
+  everyPumpAction_ = std::move(action);
+}
+
+void FakeHost::QueueMessageBoxAnswer(std::int32_t button) { messageBoxAnswers_.push_back(button); }
+
+void FakeHost::QueueMessageBoxAction(std::function<void()> action) {
+  messageBoxActions_.push_back(std::move(action));
+}
+
+void FakeHost::SetTimersFireInMessageBoxes(bool fire) { timersFireInMessageBoxes_ = fire; }
+
+void FakeHost::FailNextSetTimer(std::int32_t lastError) { setTimerFailure_ = lastError; }
+
+void FakeHost::FailNextKillTimer(std::int32_t lastError) { killTimerFailure_ = lastError; }
+
+void FakeHost::FailNextSetWindowText(std::int32_t lastError) { setWindowTextFailure_ = lastError; }
+
+void FakeHost::SetSystemMessage(std::uint32_t messageId, std::string text) {
+  systemMessages_[messageId] = std::move(text);
+}
+
+void FakeHost::SetFormatMessageRaises(std::optional<RuntimeError> error) {
+  formatMessageRaises_ = std::move(error);
+}
+
+void FakeHost::SetLastSystemError(std::int32_t code) { lastError_ = code; }
+
+void FakeHost::AddFileOnPath(std::string name, std::string fullPath) {
+  filesOnPath_[LowerAscii(std::move(name))] = std::move(fullPath);
+}
+
+// ---- Windows.
+
+WindowHandle FakeHost::AddWindow(bool visible, Text text) {
+  const WindowHandle window = nextWindow_;
+  nextWindow_ += 0x10;
+  windows_[window] = Window{visible, std::move(text)};
+  return window;
+}
+
+void FakeHost::SetWindowVisible(WindowHandle window, bool visible) {
+  const auto found = windows_.find(window);
+  if (found != windows_.end()) found->second.visible = visible;
+}
+
+void FakeHost::DestroyWindow(WindowHandle window) { windows_.erase(window); }
+
+Text FakeHost::WindowText(WindowHandle window) const {
+  const auto found = windows_.find(window);
+  return found != windows_.end() ? found->second.text : Text();
+}
+
+// ---- Observations.
+
+std::uint32_t FakeHost::TimerPeriod(TimerId id) const {
+  const auto found = timers_.find(id);
+  return found != timers_.end() ? found->second.periodMs : 0;
+}
+
+void FakeHost::FireTimersNow() {
+  std::vector<TimerId> live;
+  for (const auto& entry : timers_) live.push_back(entry.first);
+  for (const TimerId id : live) {
+    const auto found = timers_.find(id);  // an earlier callback may have stopped it
+    if (found == timers_.end()) continue;
+    found->second.nextDueMs = nowMs_ + found->second.periodMs;
+    if (found->second.callback != nullptr) {
+      found->second.callback(nullptr, kWmTimer, id, TickCount(nowMs_));
+    }
+  }
+}
+
+void FakeHost::FireDueTimers() {
+  std::vector<TimerId> due;
+  for (const auto& entry : timers_) {
+    if (entry.second.nextDueMs <= nowMs_) due.push_back(entry.first);
+  }
+  for (const TimerId id : due) {
+    const auto found = timers_.find(id);
+    if (found == timers_.end()) continue;
+    // Ticks that were missed while nobody pumped collapse into this one, as WM_TIMER does.
+    Timer& timer = found->second;
+    while (timer.nextDueMs <= nowMs_) timer.nextDueMs += timer.periodMs;
+    const TimerProc callback = timer.callback;
+    if (callback != nullptr) callback(nullptr, kWmTimer, id, TickCount(nowMs_));
+  }
+}
+
+// ---- Host: Windows API.
+
+ProcessHandle FakeHost::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
+                                    std::uint32_t processId) {
+  openProcessCalls_.push_back(OpenProcessMade{desiredAccess, inheritHandle, processId});
+  if (openProcessFailure_) {
+    lastError_ = *openProcessFailure_;
+    openProcessFailure_.reset();
+    return 0;
+  }
+  if (processes_.count(processId) == 0) {
+    lastError_ = error::kInvalidParameter;
+    return 0;
+  }
+  const ProcessHandle handle = nextHandle_;
+  nextHandle_ += 4;
+  handles_[handle] = processId;
+  ++handlesOpened_;
+  lastError_ = 0;
+  return handle;
+}
+
+std::uint32_t FakeHost::WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) {
+  ++waitCount_;
+  if (!waitOverrides_.empty()) {
+    const WaitOverride scripted = waitOverrides_.front();
+    waitOverrides_.pop_front();
+    nowMs_ += milliseconds;
+    lastError_ = scripted.lastError;
+    return scripted.result;
+  }
+  const auto found = handles_.find(handle);
+  if (found == handles_.end()) {
+    lastError_ = error::kInvalidHandle;
+    return win::kWaitFailed;
+  }
+  lastError_ = 0;
+  const std::uint64_t endsAt = processes_.at(found->second).endsAtMs;
+  if (endsAt <= nowMs_) return win::kWaitObject0;
+  // An INFINITE wait on a program that never ends would hang a real thread; here it
+  // times out after the nominal period so that a faulty test fails instead of hanging.
+  if (milliseconds != kInfinite && endsAt - nowMs_ > milliseconds) {
+    nowMs_ += milliseconds;
+    return win::kWaitTimeout;
+  }
+  if (endsAt == kNever) {
+    nowMs_ += milliseconds;
+    return win::kWaitTimeout;
+  }
+  nowMs_ = endsAt;
+  return win::kWaitObject0;
+}
+
+std::int32_t FakeHost::CloseHandle(ProcessHandle handle) {
+  if (handles_.erase(handle) == 0) {
+    lastError_ = error::kInvalidHandle;
+    return 0;
+  }
+  ++handlesClosed_;
+  lastError_ = 0;
+  return 1;
+}
+
+std::uint32_t FakeHost::FormatMessageA(std::uint32_t flags, const void* /*source*/,
+                                       std::uint32_t messageId, std::uint32_t /*languageId*/,
+                                       std::string& buffer, std::uint32_t size,
+                                       const void* /*arguments*/) {
+  ++formatMessageCount_;
+  if (formatMessageRaises_) throw *formatMessageRaises_;
+  // A size larger than the buffer would let the real function write past its end.
+  if (size > buffer.size()) {
+    throw std::logic_error("FakeHost::FormatMessageA: size exceeds the buffer");
+  }
+  if ((flags & win::kFormatMessageFromSystem) == 0) {
+    lastError_ = error::kInvalidParameter;
+    return 0;
+  }
+  const auto found = systemMessages_.find(messageId);
+  if (found == systemMessages_.end()) {
+    lastError_ = error::kMessageNotFound;
+    return 0;
+  }
+  const std::string& text = found->second;
+  if (text.size() >= size) {
+    lastError_ = error::kInsufficientBuffer;
+    return 0;
+  }
+  std::copy(text.begin(), text.end(), buffer.begin());
+  buffer[text.size()] = '\0';
+  lastError_ = 0;
+  return static_cast<std::uint32_t>(text.size());
+}
+
+std::int32_t FakeHost::IsWindow(WindowHandle window) {
+  const bool exists = windows_.count(window) != 0;
+  lastError_ = exists ? 0 : error::kInvalidWindowHandle;
+  return exists ? 1 : 0;
+}
+
+std::int32_t FakeHost::IsWindowVisible(WindowHandle window) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) {
+    lastError_ = error::kInvalidWindowHandle;
+    return 0;
+  }
+  lastError_ = 0;
+  return found->second.visible ? 1 : 0;
+}
+
+std::int32_t FakeHost::SetWindowTextA(WindowHandle window, const Text& text) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) {
+    lastError_ = error::kInvalidWindowHandle;
+    return 0;
+  }
+  if (setWindowTextFailure_) {
+    lastError_ = *setWindowTextFailure_;
+    setWindowTextFailure_.reset();
+    return 0;
+  }
+  // The window gets what survives the ANSI conversion, as with the real entry point.
+  found->second.text = FromAnsi(ToAnsi(text));
+  windowTextWrites_.push_back(WindowTextWrite{window, found->second.text});
+  lastError_ = 0;
+  return 1;
+}
+
+TimerId FakeHost::SetTimer(WindowHandle window, TimerId /*id*/, std::uint32_t milliseconds,
+                           TimerProc callback) {
+  if (setTimerFailure_) {
+    lastError_ = *setTimerFailure_;
+    setTimerFailure_.reset();
+    return 0;
+  }
+  if (window != 0) {
+    lastError_ = error::kInvalidParameter;
+    return 0;
+  }
+  const std::uint32_t period = std::clamp(milliseconds, kUserTimerMinimum, kUserTimerMaximum);
+  const TimerId id = nextTimerId_++;
+  timers_[id] = Timer{period, callback, nowMs_ + period};
+  ++timersStarted_;
+  lastError_ = 0;
+  return id;
+}
+
+std::int32_t FakeHost::KillTimer(WindowHandle /*window*/, TimerId id) {
+  if (killTimerFailure_) {
+    lastError_ = *killTimerFailure_;
+    killTimerFailure_.reset();
+    return 0;  // the timer keeps running, as it would after a real failure
+  }
+  if (timers_.erase(id) == 0) {
+    lastError_ = error::kInvalidParameter;
+    return 0;
+  }
+  ++timersStopped_;
+  lastError_ = 0;
+  return 1;
+}
+
+std::int32_t FakeHost::PathFindOnPathA(std::string& buffer) {
+  const std::string name = buffer.substr(0, buffer.find('\0'));
+  buffer.assign(win::kMaxPath, '\0');
+  if (name.size() >= win::kMaxPath) {
+    lastError_ = error::kFilenameTooLong;
+    return 0;
+  }
+  const auto found = filesOnPath_.find(LowerAscii(name));
+  if (found == filesOnPath_.end() || found->second.size() >= win::kMaxPath) {
+    std::copy(name.begin(), name.end(), buffer.begin());
+    lastError_ = error::kFileNotFound;
+    return 0;
+  }
+  std::copy(found->second.begin(), found->second.end(), buffer.begin());
+  lastError_ = 0;
+  return 1;
+}
+
+// ---- Host: forms run time.
+
+std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
+  Launch launch;
+  if (!launchQueue_.empty()) {
+    launch = std::move(launchQueue_.front());
+    launchQueue_.pop_front();
+  }
+  lastError_ = launch.lastError;
+  if (launch.error) {
+    launches_.push_back(LaunchMade{commandLine, 0});
+    throw *launch.error;
+  }
+  if (launch.givesZeroId) {
+    launches_.push_back(LaunchMade{commandLine, 0});
+    return 0;
+  }
+  std::int64_t processId = launch.processId;
+  if (processId == 0) {
+    while (processes_.count(nextProcessId_) != 0) nextProcessId_ += 4;
+    processId = nextProcessId_;
+    nextProcessId_ += 4;
+  }
+  const std::uint64_t endsAt = launch.lifetimeMs == kInfinite ? kNever : nowMs_ + launch.lifetimeMs;
+  processes_[processId] = Process{endsAt};
+  launches_.push_back(LaunchMade{commandLine, processId});
+  return processId;
+}
+
+void FakeHost::PumpEvents() {
+  ++pumpCount_;
+  // Taken off the queue before it runs: it may pump again (a nested call).
+  if (!pumpActions_.empty()) {
+    const std::function<void()> action = std::move(pumpActions_.front());
+    pumpActions_.pop_front();
+    action();
+  }
+  if (everyPumpAction_) {
+    const std::function<void()> every = everyPumpAction_;  // it may replace itself
+    every();
+  }
+  // Timer messages come last: Windows makes WM_TIMER only once the queue is empty.
+  FireDueTimers();
+}
+
+std::int32_t FakeHost::ShowMessageBox(const Text& prompt, std::int32_t buttons,
+                                      const std::optional<Text>& title) {
+  messageBoxes_.push_back(MessageBoxShown{prompt, buttons, title});
+  if (!messageBoxActions_.empty()) {
+    const std::function<void()> action = std::move(messageBoxActions_.front());
+    messageBoxActions_.pop_front();
+    action();
+  }
+  if (timersFireInMessageBoxes_) FireDueTimers();
+  if (!messageBoxAnswers_.empty()) {
+    const std::int32_t answer = messageBoxAnswers_.front();
+    messageBoxAnswers_.pop_front();
+    return answer;
+  }
+  return buttons == msgbox::kYesNo ? msgbox::kYes : msgbox::kOk;
+}
+
+std::string FakeHost::ToAnsi(const Text& text) const {
+  std::string ansi;
+  ansi.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit <= 0xFF) {
+      ansi.push_back(static_cast<char>(unit));
+      continue;
+    }
+    // One '?' per character, so a surrogate pair gives one, not two.
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (pair) ++i;
+    ansi.push_back('?');
+  }
+  return ansi;
+}
+
+Text FakeHost::FromAnsi(const std::string& ansi) const {
+  Text text;
+  text.reserve(ansi.size());
+  for (const char c : ansi) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// ---- ScopedCurrentHost.
+
+namespace {
+Host* CurrentOrNone() {
+  try {
+    return &Current();
+  } catch (const std::logic_error&) {
+    return nullptr;
+  }
+}
+}  // namespace
+
+ScopedCurrentHost::ScopedCurrentHost(Host& host) : previous_(CurrentOrNone()) { SetCurrent(&host); }
+
+ScopedCurrentHost::~ScopedCurrentHost() { SetCurrent(previous_); }
+
+}  // namespace host::fake
