@@ -171,7 +171,9 @@ ProcessHandle FakeHost::OpenProcess(std::uint32_t desiredAccess, bool inheritHan
 }
 
 std::uint32_t FakeHost::WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) {
-  ++waitCount_;
+  if (++waitCount_ > kRunawayWaitLimit) {
+    throw std::logic_error("FakeHost::WaitForSingleObject: runaway wait loop");
+  }
   if (!waitOverrides_.empty()) {
     const WaitOverride scripted = waitOverrides_.front();
     waitOverrides_.pop_front();

@@ -14,6 +14,8 @@
 // for an id 317; a message that does not fit 122; not on the path 2.
 // Timers: thread timers only (window 0); periods below 10 ms count as 10, as in
 // Windows. A due timer fires once per pump however many periods have passed.
+// A wait loop that never ends (no cancel, a program that never ends) would hang the
+// test run: after kRunawayWaitLimit waits, a wait throws std::logic_error instead.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,8 @@ namespace host::fake {
 
 class FakeHost : public Host {
  public:
+  static constexpr int kRunawayWaitLimit = 1000000;
+
   // ---- Scripting: programs and processes.
   struct Launch {
     std::int64_t processId = 0;             // 0: pick a fresh id (unless `error` is set)
