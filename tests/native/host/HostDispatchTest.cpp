@@ -2,20 +2,12 @@
 
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
+#include "tests/native/host/RuntimeErrorNumber.h"
 
 namespace {
 
 using host::Variant;
 using host::fake::FakeHost;
-
-std::int32_t ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const host::RuntimeError& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 TEST(HostDispatchTest, PropertiesByNameReachTheObject) {
   FakeHost fake;
@@ -46,17 +38,18 @@ TEST(HostDispatchTest, MissingObjectMissingPropertyAndRefusedWrite) {
   const auto textBox = host::fake::MakeTextBox(form, 0x110);
   textBox->FailWritesOf(u"Text", host::RuntimeError(383, u"refused"));
 
-  EXPECT_EQ(ErrorNumberOf([&] { seam.SetPropertyByName(nullptr, u"Caption", Variant(), 1033); }),
+  EXPECT_EQ(
+      RuntimeErrorNumberOf([&] { seam.SetPropertyByName(nullptr, u"Caption", Variant(), 1033); }),
+      host::run_error::kObjectNotSet);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { seam.GetPropertyByName(nullptr, u"Parent"); }),
             host::run_error::kObjectNotSet);
-  EXPECT_EQ(ErrorNumberOf([&] { seam.GetPropertyByName(nullptr, u"Parent"); }),
-            host::run_error::kObjectNotSet);
-  EXPECT_EQ(ErrorNumberOf([&] {
+  EXPECT_EQ(RuntimeErrorNumberOf([&] {
               seam.SetPropertyByName(textBox, u"Caption", Variant::FromString(u"x"), 1033);
             }),
             host::run_error::kNoSuchProperty);
-  EXPECT_EQ(ErrorNumberOf([&] { seam.GetPropertyByName(form, u"Parent"); }),
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { seam.GetPropertyByName(form, u"Parent"); }),
             host::run_error::kNoSuchProperty);
-  EXPECT_EQ(ErrorNumberOf(
+  EXPECT_EQ(RuntimeErrorNumberOf(
                 [&] { seam.SetPropertyByName(textBox, u"text", Variant::FromString(u"x"), 1033); }),
             383);
   EXPECT_EQ(textBox->Value(u"Text").ToText(), u"Text1");

@@ -5,23 +5,13 @@
 
 #include "host/Variant.h"
 #include "host/fake/FakeControls.h"
+#include "tests/native/host/RuntimeErrorNumber.h"
 
 namespace {
 
-using host::RuntimeError;
 using host::Text;
 using host::Variant;
 using host::VariantArray;
-
-// The run-time error number that `action` raises, or 0 when it raises none.
-std::int32_t ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 constexpr std::int32_t kSubscript = host::run_error::kSubscriptOutOfRange;
 constexpr std::int32_t kMismatch = host::run_error::kTypeMismatch;
@@ -29,9 +19,9 @@ constexpr std::int32_t kMismatch = host::run_error::kTypeMismatch;
 TEST(VariantArrayTest, UnallocatedArrayHasNoBoundsAndNoElements) {
   const VariantArray array = VariantArray::Unallocated(u"String");
   EXPECT_FALSE(array.IsAllocated());
-  EXPECT_EQ(ErrorNumberOf([&] { array.LowerBound(); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.UpperBound(); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(0); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.LowerBound(); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.UpperBound(); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(0); }), kSubscript);
 }
 
 TEST(VariantArrayTest, BoundsZeroToMinusOneHaveStorageButNoElement) {
@@ -39,10 +29,10 @@ TEST(VariantArrayTest, BoundsZeroToMinusOneHaveStorageButNoElement) {
   EXPECT_TRUE(array.IsAllocated());
   EXPECT_EQ(array.LowerBound(), 0);
   EXPECT_EQ(array.UpperBound(), -1);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(0); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(-1); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(0); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(-1); }), kSubscript);
   // Nothing lower than "one below" is a range.
-  EXPECT_EQ(ErrorNumberOf([] { VariantArray::WithBounds({{0, -2}}); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([] { VariantArray::WithBounds({{0, -2}}); }), kSubscript);
 }
 
 TEST(VariantArrayTest, OutOfRangeAndWrongIndexCountRaiseSubscriptOutOfRange) {
@@ -52,12 +42,12 @@ TEST(VariantArrayTest, OutOfRangeAndWrongIndexCountRaiseSubscriptOutOfRange) {
   EXPECT_EQ(array.UpperBound(), 3);
   EXPECT_EQ(array.At(1).ToText(), u"a");
   EXPECT_EQ(array.At(3).ToText(), u"c");
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(0); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(4); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At({1, 1}); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(std::vector<std::int32_t>{}); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.UpperBound(2); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.LowerBound(0); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(0); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(4); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At({1, 1}); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(std::vector<std::int32_t>{}); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.UpperBound(2); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.LowerBound(0); }), kSubscript);
 }
 
 TEST(VariantArrayTest, TwoDimensionsKeepEveryCellApart) {
@@ -71,9 +61,9 @@ TEST(VariantArrayTest, TwoDimensionsKeepEveryCellApart) {
   for (std::int32_t i = 1; i <= 2; ++i) {
     for (std::int32_t j = -1; j <= 1; ++j) EXPECT_EQ(array.At({i, j}).ToLong(), i * 10 + j);
   }
-  EXPECT_EQ(ErrorNumberOf([&] { array.At(1); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At({3, 0}); }), kSubscript);
-  EXPECT_EQ(ErrorNumberOf([&] { array.At({1, 2}); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At(1); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At({3, 0}); }), kSubscript);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { array.At({1, 2}); }), kSubscript);
 }
 
 TEST(VariantTest, CopyIsIndependentDownToNestedArrays) {
@@ -119,9 +109,9 @@ TEST(VariantTest, TextConversion) {
     EXPECT_EQ(c.value.ToText(), c.text) << host::Utf8FromText(c.text);
   }
   const auto label = host::fake::MakeLabel(host::fake::MakeForm(0x10));
-  EXPECT_EQ(ErrorNumberOf([&] { Variant::FromObject(label).ToText(); }), kMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::FromObject(nullptr).ToText(); }), kMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::FromArray(VariantArray::Unallocated()).ToText(); }),
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { Variant::FromObject(label).ToText(); }), kMismatch);
+  EXPECT_EQ(RuntimeErrorNumberOf([] { Variant::FromObject(nullptr).ToText(); }), kMismatch);
+  EXPECT_EQ(RuntimeErrorNumberOf([] { Variant::FromArray(VariantArray::Unallocated()).ToText(); }),
             kMismatch);
 }
 
@@ -129,14 +119,14 @@ TEST(VariantTest, ConversionsToLongAndObjectAndArrayAccess) {
   EXPECT_EQ(Variant::FromBoolean(host::kTrue).ToLong(), -1);
   EXPECT_EQ(Variant::FromDouble(2.5).ToLong(), 2);  // halves go to even
   EXPECT_EQ(Variant::FromDouble(3.5).ToLong(), 4);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::FromDouble(2147483648.0).ToLong(); }),
+  EXPECT_EQ(RuntimeErrorNumberOf([] { Variant::FromDouble(2147483648.0).ToLong(); }),
             host::run_error::kOverflow);
-  EXPECT_EQ(
-      ErrorNumberOf([] { Variant::FromDouble(std::numeric_limits<double>::quiet_NaN()).ToLong(); }),
-      host::run_error::kOverflow);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::FromString(u"12").ToLong(); }), kMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::FromString(u"x").ToObject(); }), kMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { Variant::FromString(u"x").Array(); }), kMismatch);
+  EXPECT_EQ(RuntimeErrorNumberOf(
+                [] { Variant::FromDouble(std::numeric_limits<double>::quiet_NaN()).ToLong(); }),
+            host::run_error::kOverflow);
+  EXPECT_EQ(RuntimeErrorNumberOf([] { Variant::FromString(u"12").ToLong(); }), kMismatch);
+  EXPECT_EQ(RuntimeErrorNumberOf([] { Variant::FromString(u"x").ToObject(); }), kMismatch);
+  EXPECT_EQ(RuntimeErrorNumberOf([] { Variant::FromString(u"x").Array(); }), kMismatch);
   EXPECT_EQ(Variant::FromObject(nullptr).ToObject(), nullptr);
 }
 
