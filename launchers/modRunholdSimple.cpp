@@ -1,0 +1,180 @@
+#include "launchers/modRunholdSimple.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "host/Host.h"
+#include "host/SystemErrorText.h"
+#include "launchers/modRunholdSimpleState.h"
+
+namespace modRunholdSimple {
+
+namespace {
+
+using host::Text;
+
+constexpr std::uint32_t kWaitIntervalMs = 500;
+
+ModuleState moduleState;
+
+// This unit's own copy of the lookup; the enhanced unit keeps another.
+Text F_7_AB_1_GetSystemErrorMessageText(std::int32_t errorNumber) {
+  return host::SystemErrorText(host::Current(), errorNumber);
+}
+
+void ShowOkBox(const Text& prompt) {
+  host::Current().ShowMessageBox(prompt, host::msgbox::kOkOnly, std::nullopt);
+}
+
+// From the launch on, nothing may reach the caller. The run time keeps an event
+// handler's error inside the pump and a box does not fail, but a host that let one
+// through must not leave the handle open and the unit marked as running.
+void PumpEventsTrapped() {
+  try {
+    host::Current().PumpEvents();
+  } catch (const host::RuntimeError&) {
+  }
+}
+
+void ShowOkBoxTrapped(const Text& prompt) {
+  try {
+    ShowOkBox(prompt);
+  } catch (const host::RuntimeError&) {
+  }
+}
+
+Text LaunchFailureMessage(const Text& commandLine, const host::RuntimeError& launchError) {
+  return u"An error occurred with the Shell command: " + Text(u"\r\n") + u"\"" + commandLine +
+         u"\"" + u"\r\n" + u"Error: " + host::DecimalText(launchError.Number()) + u"\r\n" +
+         launchError.Description();
+}
+
+Text SystemFailureMessage(const Text& heading, std::int32_t systemErrorNumber) {
+  return heading + u"\r\n" + u"System Error Number: " + host::DecimalText(systemErrorNumber) +
+         u"\r\n" + u"Error Description:   " + F_7_AB_1_GetSystemErrorMessageText(systemErrorNumber);
+}
+
+Text WaitFailureHeading(std::uint32_t waitResult) {
+  switch (waitResult) {
+    case host::win::kWaitAbandoned:
+      return u"An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.";
+    case host::win::kWaitFailed:
+      return u"An error occurred with the WaitForSingleObject function call: WAIT_FAILED";
+    default:
+      return u"An unexpected error occurred with the WaitForSingleObject function call.";
+  }
+}
+
+// Owns the handle from OpenProcess. The end of a run closes it itself, first of its
+// steps; the destructor only covers an exception that unwinds past the run.
+class ProcessHandleOwner {
+ public:
+  explicit ProcessHandleOwner(host::ProcessHandle handle) : handle_(handle) {}
+  ~ProcessHandleOwner() {
+    try {
+      Close();
+    } catch (...) {
+    }
+  }
+  ProcessHandleOwner(const ProcessHandleOwner&) = delete;
+  ProcessHandleOwner& operator=(const ProcessHandleOwner&) = delete;
+
+  host::ProcessHandle Get() const { return handle_; }
+  // The result is not looked at: there is nothing left to do about a failed close.
+  void Close() {
+    if (handle_ == 0) return;
+    const host::ProcessHandle handle = handle_;
+    handle_ = 0;
+    host::Current().CloseHandle(handle);
+  }
+
+ private:
+  host::ProcessHandle handle_;
+};
+
+void ClearPerRunState() {
+  moduleState.running = host::kFalse;
+  moduleState.commandLine.clear();
+  moduleState.cancelRequested = host::kFalse;
+}
+
+// The first wait has no pump; each later one is followed by a pump, and its result is
+// looked at only after that pump, so a cancel made there still sees a reported end.
+host::Boolean WaitUntilEnded(host::ProcessHandle process) {
+  host::Host& host = host::Current();
+  if (host.WaitForSingleObject(process, kWaitIntervalMs) == host::win::kWaitObject0) {
+    return host::kTrue;
+  }
+  for (;;) {
+    if (moduleState.cancelRequested == host::kTrue) return host::kFalse;
+    const std::uint32_t waitResult = host.WaitForSingleObject(process, kWaitIntervalMs);
+    PumpEventsTrapped();
+    if (waitResult == host::win::kWaitObject0) return host::kTrue;
+    if (waitResult == host::win::kWaitTimeout) continue;
+    // Read after the pump: a handler's own API call there replaces the wait's code.
+    const std::int32_t systemErrorNumber = host.LastSystemError();
+    ShowOkBoxTrapped(SystemFailureMessage(WaitFailureHeading(waitResult), systemErrorNumber));
+    return host::kFalse;
+  }
+}
+
+}  // namespace
+
+host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
+  host::Boolean result = host::kFalse;
+
+  if (host::TrimSpaces(A_7_AB_1_CommandLine).empty()) {
+    ShowOkBox(u"The command line to F_7_AB_1_RunholdSimple is blank.");
+    return result;
+  }
+
+  moduleState.commandLine = A_7_AB_1_CommandLine;
+
+  host::Host& host = host::Current();
+  host::RuntimeError launchError;
+  launchError.Clear();
+  std::int64_t launchedId = 0;
+  try {
+    launchedId = host.LaunchProgram(A_7_AB_1_CommandLine);
+  } catch (const host::RuntimeError& error) {
+    launchError = error;
+  }
+  // OpenProcess takes a 32-bit id; an id that narrows to 0 names no process either.
+  const auto processId = static_cast<std::uint32_t>(launchedId);
+  if (launchError.Number() != 0 || processId == 0) {
+    ShowOkBoxTrapped(LaunchFailureMessage(A_7_AB_1_CommandLine, launchError));
+    return result;
+  }
+
+  moduleState.running = host::kTrue;
+
+  ProcessHandleOwner process(host.OpenProcess(host::win::kSynchronize, false, processId));
+  if (process.Get() == 0) {
+    const std::int32_t systemErrorNumber = host.LastSystemError();
+    ShowOkBoxTrapped(
+        SystemFailureMessage(u"An error occurred with OpenProcess.", systemErrorNumber));
+    ClearPerRunState();
+    return result;
+  }
+
+  result = WaitUntilEnded(process.Get());
+
+  process.Close();
+  ClearPerRunState();
+  return result;
+}
+
+host::Variant F_7_AB_1_CancelRunholdSimple() {
+  moduleState.cancelRequested = host::kTrue;
+  return host::Variant();
+}
+
+host::Boolean F_7_AB_1_IsRunholdSimpleRunning() { return moduleState.running; }
+
+host::Text F_7_AB_1_RunholdSimpleCommandLine() { return moduleState.commandLine; }
+
+const ModuleState& CurrentModuleState() { return moduleState; }
+
+void ResetModuleState() { moduleState = ModuleState(); }
+
+}  // namespace modRunholdSimple

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/fake/FakeHost.h"
+#include "launchers/modRunholdSimple.h"
+#include "launchers/modRunholdSimpleState.h"
+
+namespace {
+
+using host::Boolean;
+using host::kFalse;
+using host::kTrue;
+using host::Text;
+using host::fake::FakeHost;
+using modRunholdSimple::F_7_AB_1_CancelRunholdSimple;
+using modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning;
+using modRunholdSimple::F_7_AB_1_RunholdSimple;
+using modRunholdSimple::F_7_AB_1_RunholdSimpleCommandLine;
+using modRunholdSimple::ModuleState;
+namespace win = host::win;
+
+constexpr std::uint32_t kNeverEnds = 0xFFFFFFFF;
+
+FakeHost::Launch EndsAfter(std::uint32_t lifetimeMs) {
+  FakeHost::Launch launch;
+  launch.lifetimeMs = lifetimeMs;
+  return launch;
+}
+
+void ExpectState(const ModuleState& expected) {
+  const ModuleState& actual = modRunholdSimple::CurrentModuleState();
+  EXPECT_EQ(actual.cancelRequested, expected.cancelRequested) << "cancel flag";
+  EXPECT_EQ(actual.commandLine, expected.commandLine) << "stored command line";
+  EXPECT_EQ(actual.running, expected.running) << "running flag";
+}
+
+std::vector<Text> Prompts(const FakeHost& fake) {
+  std::vector<Text> prompts;
+  for (const auto& box : fake.MessageBoxes()) prompts.push_back(box.prompt);
+  return prompts;
+}
+
+std::vector<Text> LaunchedCommandLines(const FakeHost& fake) {
+  std::vector<Text> lines;
+  for (const auto& launch : fake.Launches()) lines.push_back(launch.commandLine);
+  return lines;
+}
+
+class RunholdSimpleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { modRunholdSimple::ResetModuleState(); }
+  void TearDown() override {
+    // Every box of this unit: OK only, no title.
+    for (const auto& box : fake_.MessageBoxes()) {
+      EXPECT_EQ(box.buttons, host::msgbox::kOkOnly);
+      EXPECT_FALSE(box.title.has_value());
+    }
+    EXPECT_EQ(fake_.HandlesOpened(), fake_.HandlesClosed()) << "handle balance";
+    modRunholdSimple::ResetModuleState();
+  }
+
+  FakeHost fake_;
+  host::fake::ScopedCurrentHost current_{fake_};
+};
+
+// ---- Every way a run can end without seeing its program end, and the not-blank edge.
+
+struct FailureCase {
+  std::string name;
+  Text commandLine;
+  std::function<void(FakeHost&)> arrange;
+  Boolean result;
+  std::vector<Text> prompts;
+  ModuleState stateAfter;
+  std::vector<Text> launches;
+  int waits;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const Text kBlank = u"The command line to F_7_AB_1_RunholdSimple is blank.";
+const ModuleState kIdle{};
+const ModuleState kIdleWithPendingCancel{kTrue, u"", kFalse};
+
+const Text kZeroIdPrompt =
+    u"An error occurred with the Shell command: \r\n\"app.exe\"\r\nError: 0\r\n";
+const ModuleState kAppLaunchedNotWaiting{kFalse, u"app.exe", kFalse};
+
+FakeHost::Launch ZeroIdLaunch() {
+  FakeHost::Launch launch;
+  launch.givesZeroId = true;
+  return launch;
+}
+
+FakeHost::Launch IdLaunch(std::int64_t processId) {
+  FakeHost::Launch launch;
+  launch.processId = processId;
+  return launch;
+}
+
+std::function<void(FakeHost&)> Queue(FakeHost::Launch launch) {
+  return [launch](FakeHost& fake) { fake.QueueLaunch(launch); };
+}
+
+void RequestCancel() { EXPECT_TRUE(F_7_AB_1_CancelRunholdSimple().IsEmpty()); }
+
+std::vector<FailureCase> FailureCases() {
+  return {
+      {"EmptyIsBlank", u"", [](FakeHost&) {}, kFalse, {kBlank}, kIdle, {}, 0},
+      {"SpacesAreBlankAndLeaveAPendingCancel",
+       u"   ",
+       [](FakeHost&) { RequestCancel(); },
+       kFalse,
+       {kBlank},
+       kIdleWithPendingCancel,
+       {},
+       0},
+      {"TabsOnlyAreNotBlank",
+       u"\t\t",
+       [](FakeHost& fake) { fake.QueueLaunch(EndsAfter(100)); },
+       kTrue,
+       {},
+       kIdle,
+       {u"\t\t"},
+       1},
+      {"LaunchRaises",
+       u"  missing.exe ",
+       [](FakeHost& fake) {
+         RequestCancel();
+         FakeHost::Launch launch;
+         launch.error = host::RuntimeError(53, u"File not found");
+         launch.lastError = 2;
+         fake.QueueLaunch(launch);
+       },
+       kFalse,
+       {u"An error occurred with the Shell command: \r\n\"  missing.exe \"\r\nError: 53\r\n"
+        u"File not found"},
+       {kTrue, u"  missing.exe ", kFalse},
+       {u"  missing.exe "},
+       0},
+      {"LaunchGivesProcessIdZero",
+       u"app.exe",
+       Queue(ZeroIdLaunch()),
+       kFalse,
+       {kZeroIdPrompt},
+       kAppLaunchedNotWaiting,
+       {u"app.exe"},
+       0},
+      {"LaunchGivesAnIdThatNarrowsToZero",
+       u"app.exe",
+       Queue(IdLaunch(std::int64_t{1} << 32)),
+       kFalse,
+       {kZeroIdPrompt},
+       kAppLaunchedNotWaiting,
+       {u"app.exe"},
+       0},
+      {"OpenProcessFails",
+       u"app.exe",
+       [](FakeHost& fake) {
+         RequestCancel();
+         fake.FailNextOpenProcess(5);
+         fake.SetSystemMessage(5, "Access is denied.\r\n");
+       },
+       kFalse,
+       {u"An error occurred with OpenProcess.\r\nSystem Error Number: 5\r\n"
+        u"Error Description:   Access is denied.\r\n"},
+       kIdle,
+       {u"app.exe"},
+       0},
+      {"WaitAbandonedAfterAFirstWaitThatIsNotExamined",
+       u"app.exe",
+       [](FakeHost& fake) {
+         fake.SetSystemMessage(6, "The handle is invalid.\r\n");
+         fake.QueueWaitResults({{win::kWaitFailed, 6}, {win::kWaitAbandoned, 6}});
+       },
+       kFalse,
+       {u"An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.\r\n"
+        u"System Error Number: 6\r\nError Description:   The handle is invalid.\r\n"},
+       kIdle,
+       {u"app.exe"},
+       2},
+      {"WaitFailed",
+       u"app.exe",
+       [](FakeHost& fake) {
+         fake.QueueWaitResults(
+             {{win::kWaitTimeout, 0}, {win::kWaitTimeout, 0}, {win::kWaitFailed, -1}});
+       },
+       kFalse,
+       {u"An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
+        u"System Error Number: -1\r\nError Description:   NO ERROR DESCRIPTION AVAILABLE"},
+       kIdle,
+       {u"app.exe"},
+       3},
+      {"WaitGivesAnUnexpectedValue",
+       u"app.exe",
+       [](FakeHost& fake) {
+         fake.QueueWaitResults({{win::kWaitTimeout, 0}, {0x1, 0}});
+       },
+       kFalse,
+       {u"An unexpected error occurred with the WaitForSingleObject function call.\r\n"
+        u"System Error Number: 0\r\nError Description:   "},
+       kIdle,
+       {u"app.exe"},
+       2},
+      {"CancelDuringTheWaitEndsItWithNoFurtherWait",
+       u"app.exe",
+       [](FakeHost& fake) { fake.QueuePumpAction(RequestCancel); },
+       kFalse,
+       {},
+       kIdle,
+       {u"app.exe"},
+       2},
+      {"PendingCancelEndsTheNextRunAfterItsFirstWait",
+       u"app.exe",
+       [](FakeHost&) { RequestCancel(); },
+       kFalse,
+       {},
+       kIdle,
+       {u"app.exe"},
+       1},
+      {"NestedCallSharesTheStateAndTheOuterRunStillSeesItsEnd",
+       u"outer.exe",
+       [](FakeHost& fake) {
+         fake.QueueLaunch(EndsAfter(3000));
+         fake.QueueLaunch(EndsAfter(1200));
+         fake.QueuePumpAction([] {  // the outer run's first pump
+           EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"outer.exe");
+           EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kTrue);
+           // The outer run is still waiting, yet the unit reports no run in progress.
+           EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kFalse);
+           EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"");
+         });
+         fake.QueuePumpAction([] {  // the nested run's first pump
+           EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kTrue);
+           EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"inner.exe");
+         });
+       },
+       kTrue,
+       {},
+       kIdle,
+       {u"outer.exe", u"inner.exe"},
+       7},
+      {"CancelInsideANestedCallEndsOnlyTheNestedWait",
+       u"outer.exe",
+       [](FakeHost& fake) {
+         fake.QueueLaunch(EndsAfter(3000));
+         fake.QueueLaunch(EndsAfter(kNeverEnds));
+         fake.QueuePumpAction([] { EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kFalse); });
+         fake.QueuePumpAction(RequestCancel);
+       },
+       kTrue,
+       {},
+       kIdle,
+       {u"outer.exe", u"inner.exe"},
+       6},
+  };
+}
+
+class RunholdSimpleFailureTest : public RunholdSimpleTest,
+                                 public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RunholdSimpleFailureTest, ResultMessagesStateAndHandles) {
+  const FailureCase& c = GetParam();
+  c.arrange(fake_);
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(c.commandLine), c.result);
+
+  EXPECT_EQ(Prompts(fake_), c.prompts);
+  ExpectState(c.stateAfter);
+  EXPECT_EQ(LaunchedCommandLines(fake_), c.launches);
+  EXPECT_EQ(fake_.WaitCount(), c.waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunholdSimpleFailureTest, ::testing::ValuesIn(FailureCases()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return info.param.name;
+                         });
+
+// ---- Runs that see their program end.
+
+TEST_F(RunholdSimpleTest, ProgramEndingWithinTheFirstWaitIsTrueWithoutAPump) {
+  fake_.QueueLaunch(EndsAfter(200));
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(u"quick.exe"), kTrue);
+
+  EXPECT_EQ(fake_.PumpCount(), 0);
+  EXPECT_EQ(fake_.WaitCount(), 1);
+  EXPECT_EQ(fake_.NowMs(), 200u);
+  ASSERT_EQ(fake_.OpenProcessCalls().size(), 1u);
+  const auto& open = fake_.OpenProcessCalls()[0];
+  EXPECT_EQ(open.desiredAccess, win::kSynchronize);
+  EXPECT_FALSE(open.inheritHandle);
+  EXPECT_EQ(open.processId, fake_.Launches()[0].processId);
+  EXPECT_TRUE(fake_.MessageBoxes().empty());
+  ExpectState(kIdle);
+}
+
+TEST_F(RunholdSimpleTest, SeveralSecondRunAnswersTheQueriesWhileItWaits) {
+  const Text commandLine = u" notepad.exe  ";
+  fake_.QueueLaunch(EndsAfter(3200));
+  std::vector<std::pair<Boolean, Text>> seenInPumps;
+  fake_.SetEveryPumpAction([&] {
+    seenInPumps.emplace_back(F_7_AB_1_IsRunholdSimpleRunning(),
+                             F_7_AB_1_RunholdSimpleCommandLine());
+  });
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(commandLine), kTrue);
+
+  // One first wait, then 500 ms passes until the end at 3200: 6 waits, each pumped.
+  EXPECT_EQ(fake_.WaitCount(), 7);
+  EXPECT_EQ(fake_.PumpCount(), 6);
+  ASSERT_EQ(seenInPumps.size(), 6u);
+  for (const auto& seen : seenInPumps) {
+    EXPECT_EQ(seen.first, kTrue);
+    EXPECT_EQ(seen.second, commandLine);
+  }
+  EXPECT_EQ(LaunchedCommandLines(fake_), std::vector<Text>{commandLine});
+  EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kFalse);
+  EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"");
+  EXPECT_TRUE(fake_.MessageBoxes().empty());
+}
+
+TEST_F(RunholdSimpleTest, CancelInThePumpOfAWaitThatReportedTheEndStillGivesTrue) {
+  fake_.QueueLaunch(EndsAfter(700));
+  fake_.QueuePumpAction(RequestCancel);
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kTrue);
+
+  EXPECT_EQ(fake_.WaitCount(), 2);
+  ExpectState(kIdle);
+}
+
+// ---- What the wait-failure report reads, and what the pump may throw.
+
+TEST_F(RunholdSimpleTest, WaitFailureReportsTheLastErrorLeftByThePump) {
+  fake_.SetSystemMessage(6, "The handle is invalid.\r\n");
+  fake_.SetSystemMessage(1400, "Invalid window handle.\r\n");
+  fake_.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+  fake_.QueuePumpAction([this] { fake_.SetLastSystemError(1400); });  // a handler's API call
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kFalse);
+
+  EXPECT_EQ(Prompts(fake_),
+            std::vector<Text>{
+                u"An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
+                u"System Error Number: 1400\r\nError Description:   Invalid window handle.\r\n"});
+}
+
+TEST_F(RunholdSimpleTest, ARunTimeErrorOutOfThePumpDoesNotReachTheCaller) {
+  fake_.QueueLaunch(EndsAfter(1200));
+  fake_.QueuePumpAction([] { throw host::RuntimeError(5, u"Invalid procedure call or argument"); });
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kTrue);
+
+  EXPECT_EQ(fake_.PumpCount(), 2);
+  ExpectState(kIdle);
+}
+
+// ---- The end of a run closes the handle before it clears the state.
+
+class StateAtCloseHost : public FakeHost {
+ public:
+  std::int32_t CloseHandle(host::ProcessHandle handle) override {
+    statesAtClose.push_back(modRunholdSimple::CurrentModuleState());
+    return FakeHost::CloseHandle(handle);
+  }
+  std::vector<ModuleState> statesAtClose;
+};
+
+TEST(RunholdSimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
+  modRunholdSimple::ResetModuleState();
+  StateAtCloseHost fake;
+  host::fake::ScopedCurrentHost current(fake);
+  fake.QueuePumpAction(RequestCancel);
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kFalse);
+
+  ASSERT_EQ(fake.statesAtClose.size(), 1u);
+  EXPECT_EQ(fake.statesAtClose[0].running, kTrue);
+  EXPECT_EQ(fake.statesAtClose[0].commandLine, u"app.exe");
+  EXPECT_EQ(fake.statesAtClose[0].cancelRequested, kTrue);
+  ExpectState(kIdle);
+  modRunholdSimple::ResetModuleState();
+}
+
+}  // namespace
