@@ -1,0 +1,203 @@
+#include "host/win32/Win32Host.h"
+
+#include <windows.h>
+// Needs windows.h first.
+#include <shlwapi.h>
+
+#include <climits>
+#include <vector>
+
+#include "host/win32/AppTitle.h"
+#include "host/win32/UniqueHandle.h"
+#include "host/win32/WideText.h"
+#include "host/win32/WindowHandleCast.h"
+#include "host/win32/forms/MessageRouting.h"
+
+namespace host::win32 {
+namespace {
+
+HANDLE ToHandle(ProcessHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The run time reports a failed start by kind, not by the system's code.
+std::int32_t LaunchFailureNumber(DWORD systemError) {
+  switch (systemError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return run_error::kFileNotFound;
+    case ERROR_ACCESS_DENIED:
+      return run_error::kPermissionDenied;
+    default:
+      return run_error::kInvalidProcedureCall;
+  }
+}
+
+int CheckedLength(std::size_t length) {
+  if (length > static_cast<std::size_t>(INT_MAX)) {
+    throw StandardRuntimeError(run_error::kOverflow);
+  }
+  return static_cast<int>(length);
+}
+
+}  // namespace
+
+void Win32Host::CaptureLastError() {
+  lastSystemError_ = static_cast<std::int32_t>(::GetLastError());
+}
+
+ProcessHandle Win32Host::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
+                                     std::uint32_t processId) {
+  HANDLE process = ::OpenProcess(desiredAccess, inheritHandle ? TRUE : FALSE, processId);
+  CaptureLastError();
+  return reinterpret_cast<ProcessHandle>(process);
+}
+
+std::uint32_t Win32Host::WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) {
+  DWORD result = ::WaitForSingleObject(ToHandle(handle), milliseconds);
+  CaptureLastError();
+  return result;
+}
+
+std::int32_t Win32Host::CloseHandle(ProcessHandle handle) {
+  BOOL closed = ::CloseHandle(ToHandle(handle));
+  CaptureLastError();
+  return closed;
+}
+
+std::uint32_t Win32Host::FormatMessageA(std::uint32_t flags, const void* source,
+                                        std::uint32_t messageId, std::uint32_t languageId,
+                                        std::string& buffer, std::uint32_t size,
+                                        const void* arguments) {
+  // The system writes into a buffer of exactly `size`, whatever the caller's string
+  // holds; only the characters it wrote are copied back.
+  std::vector<char> written(size == 0 ? 1 : size, '\0');
+  DWORD count = ::FormatMessageA(flags, source, messageId, languageId, written.data(), size,
+                                 static_cast<va_list*>(const_cast<void*>(arguments)));
+  CaptureLastError();
+  if (count > size) count = 0;  // never trust a count past the buffer
+  if (buffer.size() < count) buffer.resize(count);
+  buffer.replace(0, count, written.data(), count);
+  return count;
+}
+
+std::int32_t Win32Host::IsWindow(WindowHandle window) {
+  BOOL exists = ::IsWindow(ToHwnd(window));
+  CaptureLastError();
+  return exists;
+}
+
+std::int32_t Win32Host::IsWindowVisible(WindowHandle window) {
+  BOOL visible = ::IsWindowVisible(ToHwnd(window));
+  CaptureLastError();
+  return visible;
+}
+
+std::int32_t Win32Host::SetWindowTextA(WindowHandle window, const Text& text) {
+  std::string ansi = ToAnsi(text);
+  BOOL done = ::SetWindowTextA(ToHwnd(window), ansi.c_str());
+  CaptureLastError();
+  return done;
+}
+
+TimerId Win32Host::SetTimer(WindowHandle window, TimerId id, std::uint32_t milliseconds,
+                            TimerProc callback) {
+  // host::TimerProc is declared with TIMERPROC's arguments and calling convention.
+  UINT_PTR timer =
+      ::SetTimer(ToHwnd(window), id, milliseconds, reinterpret_cast<TIMERPROC>(callback));
+  CaptureLastError();
+  return timer;
+}
+
+std::int32_t Win32Host::KillTimer(WindowHandle window, TimerId id) {
+  BOOL stopped = ::KillTimer(ToHwnd(window), id);
+  CaptureLastError();
+  return stopped;
+}
+
+std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
+  // The system writes up to MAX_PATH characters into the buffer; a longer name could
+  // not be searched without overrunning it.
+  if (buffer.size() >= MAX_PATH) {
+    lastSystemError_ = ERROR_FILENAME_EXCED_RANGE;
+    return 0;
+  }
+  buffer.resize(MAX_PATH, '\0');
+  BOOL found = ::PathFindOnPathA(&buffer[0], nullptr);
+  CaptureLastError();
+  buffer.resize(buffer.find('\0'));
+  return found;
+}
+
+std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
+  // A zero would silently cut the command line short.
+  if (commandLine.find(u'\0') != Text::npos) {
+    lastSystemError_ = ERROR_INVALID_PARAMETER;
+    throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  }
+  // CreateProcessW may write into the command line, so it gets a copy of its own.
+  std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
+  mutableCommandLine.push_back(L'\0');
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION started{};
+  BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0,
+                             nullptr, nullptr, &startup, &started);
+  CaptureLastError();
+  if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
+
+  // The callers wait through a handle of their own from OpenProcess.
+  UniqueHandle thread(started.hThread);
+  UniqueHandle process(started.hProcess);
+  return started.dwProcessId;
+}
+
+void Win32Host::PumpEvents() {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (forms::RouteKeyboardNavigation(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
+std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,
+                                       const std::optional<Text>& title) {
+  UINT style = (buttons == msgbox::kYesNo ? MB_YESNO : MB_OK) | MB_TASKMODAL;
+  const wchar_t* caption = title ? WidePointer(*title) : kAppTitle;
+  return ::MessageBoxW(::GetActiveWindow(), WidePointer(prompt), caption, style);
+}
+
+std::string Win32Host::ToAnsi(const Text& text) const {
+  if (text.empty()) return {};
+  const wchar_t* wide = WidePointer(text);
+  int wideLength = CheckedLength(text.size());
+  int length = ::WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(length), '\0');
+  if (length > 0) {
+    ::WideCharToMultiByte(CP_ACP, 0, wide, wideLength, &ansi[0], length, nullptr, nullptr);
+  }
+  return ansi;
+}
+
+Text Win32Host::FromAnsi(const std::string& ansi) const {
+  if (ansi.empty()) return {};
+  int ansiLength = CheckedLength(ansi.size());
+  int length = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), ansiLength, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), ansiLength, &wide[0], length);
+  return FromWide(wide.data(), wide.size());
+}
+
+}  // namespace host::win32

@@ -1,0 +1,131 @@
+#include "host/win32/forms/Control.h"
+
+#include "host/win32/WideText.h"
+#include "host/win32/forms/CallbackGuard.h"
+#include "host/win32/forms/WindowText.h"
+
+namespace host::win32::forms {
+namespace {
+
+// Marks our controls' windows and leads from a window to its control.
+constexpr wchar_t kControlProperty[] = L"Runheld.Control";
+// Ids 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for Enter and Esc.
+constexpr int kFirstControlId = 100;
+
+int NextControlId() {
+  static int next = kFirstControlId;
+  return next++;
+}
+
+}  // namespace
+
+RuntimeError ObjectUnloadedError() { return RuntimeError(364, u"Object was unloaded"); }
+RuntimeError ReadOnlyPropertyError() { return RuntimeError(383, u"Property is read-only"); }
+
+Control::Control(ControlContainer& container, const ControlWindowClass& windowClass,
+                 const Text& text, const ControlCreateArgs& args)
+    : container_(container.ContainerObject()) {
+  const TwipsRect& place = args.place;
+  std::wstring wideText = ToWide(text);
+  window_ = ::CreateWindowExW(windowClass.exStyle, windowClass.className, wideText.c_str(),
+                              windowClass.style | WS_CHILD | WS_VISIBLE, TwipsToPixelsX(place.left),
+                              TwipsToPixelsY(place.top), TwipsToPixelsX(place.width),
+                              TwipsToPixelsY(place.height), container.ContainerWindow(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                              ::GetModuleHandleW(nullptr), nullptr);
+  if (window_ == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+
+  ::SetPropW(window_, kControlProperty, this);
+  systemProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::SubclassProc)));
+
+  if (args.font) font_ = CreateScreenFont(*args.font);
+  HGDIOBJ font = font_ ? static_cast<HGDIOBJ>(font_.get()) : ::GetStockObject(DEFAULT_GUI_FONT);
+  ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (!args.enabled) ::EnableWindow(window_, FALSE);
+}
+
+Control::~Control() {
+  if (window_ != nullptr) ::DestroyWindow(window_);
+}
+
+Control* Control::FromWindow(HWND window) {
+  return static_cast<Control*>(::GetPropW(window, kControlProperty));
+}
+
+void Control::ForgetWindow() {
+  ::RemovePropW(window_, kControlProperty);
+  window_ = nullptr;
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Control* control = FromWindow(window);
+  if (control == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    WNDPROC systemProc = control->systemProc_;
+    control->ForgetWindow();
+    return ::CallWindowProcW(systemProc, window, message, wParam, lParam);
+  }
+  return GuardCallback<LRESULT>(0, [&] { return control->HandleMessage(message, wParam, lParam); });
+}
+
+void Control::RouteCommand(WPARAM wParam, LPARAM lParam) {
+  HWND source = reinterpret_cast<HWND>(lParam);
+  if (source == nullptr) return;  // a menu or an accelerator, not a control
+  Control* control = FromWindow(source);
+  if (control == nullptr) return;
+  // A handler may drop the last other reference to the control (by unloading its form).
+  std::shared_ptr<Control> keepAlive = control->weak_from_this().lock();
+  if (keepAlive) keepAlive->OnCommand(HIWORD(wParam));
+}
+
+void Control::OnCommand(WORD) {}
+
+LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallSystemProc(message, wParam, lParam);
+}
+
+LRESULT Control::CallSystemProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::CallWindowProcW(systemProc_, window_, message, wParam, lParam);
+}
+
+HWND Control::RequireWindow() const {
+  if (window_ == nullptr) throw ObjectUnloadedError();
+  return window_;
+}
+
+std::optional<Variant> Control::GetWindowTextProperty(const Text& textProperty,
+                                                      const Text& name) const {
+  if (!SameNameIgnoringCase(name, textProperty)) return std::nullopt;
+  return Variant::FromString(ReadWindowText(RequireWindow()));
+}
+
+bool Control::SetWindowTextProperty(const Text& textProperty, const Text& name,
+                                    const Variant& value) {
+  if (!SameNameIgnoringCase(name, textProperty)) return false;
+  HWND window = RequireWindow();
+  WriteWindowText(window, value.ToText());
+  return true;
+}
+
+Variant Control::GetProperty(const Text& name) {
+  if (SameNameIgnoringCase(name, u"Parent")) return Variant::FromObject(container_.lock());
+  if (SameNameIgnoringCase(name, u"Enabled")) {
+    return Variant::FromBoolean(ToBoolean(::IsWindowEnabled(RequireWindow()) != FALSE));
+  }
+  if (std::optional<Variant> value = GetKindProperty(name)) return *std::move(value);
+  throw StandardRuntimeError(run_error::kNoSuchProperty);
+}
+
+void Control::SetProperty(const Text& name, const Variant& value) {
+  if (SameNameIgnoringCase(name, u"Parent")) throw ReadOnlyPropertyError();
+  if (SameNameIgnoringCase(name, u"Enabled")) {
+    bool enable = value.ToLong() != 0;
+    ::EnableWindow(RequireWindow(), enable ? TRUE : FALSE);
+    return;
+  }
+  if (SetKindProperty(name, value)) return;
+  throw StandardRuntimeError(run_error::kNoSuchProperty);
+}
+
+}  // namespace host::win32::forms

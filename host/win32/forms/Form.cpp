@@ -1,0 +1,167 @@
+#include "host/win32/forms/Form.h"
+
+#include "host/win32/WideText.h"
+#include "host/win32/forms/CallbackGuard.h"
+#include "host/win32/forms/Control.h"
+#include "host/win32/forms/Twips.h"
+#include "host/win32/forms/WindowText.h"
+
+namespace host::win32::forms {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"RunheldForm";
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+// IDI_APPLICATION and IDC_ARROW, spelt for the wide entry points.
+const LPCWSTR kApplicationIcon = MAKEINTRESOURCEW(32512);
+const LPCWSTR kArrowCursor = MAKEINTRESOURCEW(32512);
+
+ATOM FormClass(WNDPROC windowProc) {
+  static ATOM atom = [windowProc] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hIcon = ::LoadIconW(nullptr, kApplicationIcon);
+    windowClass.hCursor = ::LoadCursorW(nullptr, kArrowCursor);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kFormClass;
+    return ::RegisterClassExW(&windowClass);
+  }();
+  if (atom == 0) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  return atom;
+}
+
+}  // namespace
+
+bool IsFormWindow(HWND window) {
+  wchar_t className[32] = {};
+  return ::GetClassNameW(window, className, 32) > 0 && ::lstrcmpW(className, kFormClass) == 0;
+}
+
+std::shared_ptr<Form> Form::Create(FormCreateArgs args) {
+  std::shared_ptr<Form> form(new Form(std::move(args)));
+  form->CreateWindowOfForm();
+  return form;
+}
+
+Form::Form(FormCreateArgs args) : args_(std::move(args)) {}
+
+void Form::CreateWindowOfForm() {
+  ATOM windowClass = FormClass(&Form::WindowProc);
+  RECT frame{0, 0, TwipsToPixelsX(args_.clientWidthTwips), TwipsToPixelsY(args_.clientHeightTwips)};
+  ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  std::wstring caption = ToWide(args_.caption);
+  // The window procedure takes `this` from the creation data at WM_NCCREATE.
+  HWND created = ::CreateWindowExW(
+      kFormExStyle, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)), caption.c_str(),
+      kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+      nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+  if (created == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+}
+
+Form::~Form() {
+  // Only the owner's last reference ends here: no unload events, just the windows.
+  children_.ReleaseAll();
+  if (window_ != nullptr) ::DestroyWindow(window_);
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->window_ = window;
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<Form*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    form->window_ = nullptr;
+    return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+  return GuardCallback<LRESULT>(0, [&] { return form->HandleMessage(message, wParam, lParam); });
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      Control::RouteCommand(wParam, lParam);
+      return 0;
+    case WM_CLOSE:
+      if (QueryUnload(unload_reason::kControlMenu)) DestroyForm();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return QueryUnload(unload_reason::kAppWindows) ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      if (wParam != FALSE) DestroyForm();
+      return 0;
+    case WM_ACTIVATE:
+      // Keyboard focus returns to the control that had it, as in a dialog.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        focusWhenInactive_ = ::GetFocus();
+      } else {
+        HWND focus = focusWhenInactive_ != nullptr && ::IsChild(window_, focusWhenInactive_)
+                         ? focusWhenInactive_
+                         : ::GetNextDlgTabItem(window_, nullptr, FALSE);
+        if (focus != nullptr) ::SetFocus(focus);
+      }
+      return 0;
+    default:
+      return ::DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+bool Form::QueryUnload(std::int16_t reason) {
+  Boolean cancel = kFalse;
+  if (args_.onQueryUnload) args_.onQueryUnload(cancel, reason);
+  return cancel == kFalse;
+}
+
+void Form::DestroyForm() {
+  if (window_ == nullptr) return;
+  // A handler may drop the owner's reference while the form goes away.
+  std::shared_ptr<Form> keepAlive = shared_from_this();
+  children_.ReleaseAll();
+  ::DestroyWindow(window_);
+  if (args_.onUnload) args_.onUnload();
+}
+
+bool Form::Unload() {
+  if (window_ == nullptr) return true;
+  if (!QueryUnload(unload_reason::kFormCode)) return false;
+  DestroyForm();
+  return true;
+}
+
+void Form::Show() {
+  HWND window = RequireWindow();
+  ::ShowWindow(window, SW_SHOWNORMAL);
+  ::UpdateWindow(window);
+}
+
+HWND Form::RequireWindow() const {
+  if (window_ == nullptr) throw ObjectUnloadedError();
+  return window_;
+}
+
+Variant Form::GetProperty(const Text& name) {
+  if (SameNameIgnoringCase(name, u"hWnd")) {
+    return Variant::FromLong(HandleToLong(RequireWindow()));
+  }
+  if (SameNameIgnoringCase(name, u"Caption")) {
+    return Variant::FromString(ReadWindowText(RequireWindow()));
+  }
+  throw StandardRuntimeError(run_error::kNoSuchProperty);
+}
+
+void Form::SetProperty(const Text& name, const Variant& value) {
+  if (SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
+  if (SameNameIgnoringCase(name, u"Caption")) {
+    HWND window = RequireWindow();
+    WriteWindowText(window, value.ToText());
+    return;
+  }
+  throw StandardRuntimeError(run_error::kNoSuchProperty);
+}
+
+}  // namespace host::win32::forms

@@ -1,0 +1,39 @@
+// A frame: a captioned group box that holds controls of its own. A control inside it is
+// placed from the frame's top-left corner, and its "Parent" is the frame.
+#pragma once
+
+#include <memory>
+
+#include "host/win32/forms/Control.h"
+
+namespace host::win32::forms {
+
+struct FrameCreateArgs : ControlCreateArgs {
+  Text caption;
+};
+
+class Frame final : public Control, public ControlContainer {
+ public:
+  static std::shared_ptr<Frame> Create(ControlContainer& container, const FrameCreateArgs& args);
+  ~Frame() override;
+
+  Text TypeName() const override { return u"Frame"; }
+
+  HWND ContainerWindow() const override { return Window(); }
+  std::weak_ptr<Object> ContainerObject() override { return weak_from_this(); }
+  void Adopt(std::shared_ptr<Control> child) override { children_.Add(std::move(child)); }
+
+ protected:
+  std::optional<Variant> GetKindProperty(const Text& name) override;
+  bool SetKindProperty(const Text& name, const Variant& value) override;
+  // The system's group box drops its children's notifications; the frame passes
+  // them on to the child controls.
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  Frame(ControlContainer& container, const FrameCreateArgs& args);
+
+  ChildControls children_;
+};
+
+}  // namespace host::win32::forms

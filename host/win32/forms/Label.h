@@ -1,0 +1,28 @@
+// A label: text that the user reads but cannot edit ("Caption").
+#pragma once
+
+#include <memory>
+
+#include "host/win32/forms/Control.h"
+
+namespace host::win32::forms {
+
+struct LabelCreateArgs : ControlCreateArgs {
+  Text caption;
+};
+
+class Label final : public Control {
+ public:
+  static std::shared_ptr<Label> Create(ControlContainer& container, const LabelCreateArgs& args);
+
+  Text TypeName() const override { return u"Label"; }
+
+ protected:
+  std::optional<Variant> GetKindProperty(const Text& name) override;
+  bool SetKindProperty(const Text& name, const Variant& value) override;
+
+ private:
+  Label(ControlContainer& container, const LabelCreateArgs& args);
+};
+
+}  // namespace host::win32::forms

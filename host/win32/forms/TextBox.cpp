@@ -1,0 +1,36 @@
+#include "host/win32/forms/TextBox.h"
+
+namespace host::win32::forms {
+namespace {
+
+constexpr ControlWindowClass kTextBoxWindow{L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                                            WS_EX_CLIENTEDGE};
+
+}  // namespace
+
+std::shared_ptr<TextBox> TextBox::Create(ControlContainer& container, TextBoxCreateArgs args) {
+  std::shared_ptr<TextBox> textBox(new TextBox(container, std::move(args)));
+  container.Adopt(textBox);
+  return textBox;
+}
+
+TextBox::TextBox(ControlContainer& container, TextBoxCreateArgs args)
+    : Control(container, kTextBoxWindow, args.text, args), onChange_(std::move(args.onChange)) {}
+
+std::optional<Variant> TextBox::GetKindProperty(const Text& name) {
+  if (SameNameIgnoringCase(name, u"hWnd")) {
+    return Variant::FromLong(HandleToLong(RequireWindow()));
+  }
+  return GetWindowTextProperty(u"Text", name);
+}
+
+bool TextBox::SetKindProperty(const Text& name, const Variant& value) {
+  if (SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
+  return SetWindowTextProperty(u"Text", name, value);
+}
+
+void TextBox::OnCommand(WORD notification) {
+  if (notification == EN_CHANGE && onChange_) onChange_();
+}
+
+}  // namespace host::win32::forms

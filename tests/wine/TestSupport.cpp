@@ -1,0 +1,180 @@
+#include "TestSupport.h"
+
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "host/win32/WideText.h"
+
+namespace wine_test {
+namespace {
+
+MessageBoxCloser* activeCloser = nullptr;
+
+constexpr ULONG kSystemHandleInformation = 16;
+constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+
+struct SystemHandleEntry {
+  ULONG ownerProcessId;
+  BYTE objectType;
+  BYTE flags;
+  USHORT handleValue;
+  PVOID object;
+  ULONG grantedAccess;
+};
+struct SystemHandleTable {
+  ULONG count;
+  SystemHandleEntry entries[1];
+};
+using NtQuerySystemInformationFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+
+}  // namespace
+
+std::wstring ToWideString(const host::Text& text) { return host::win32::ToWide(text); }
+host::Text FromWideString(const std::wstring& text) {
+  return host::win32::FromWide(text.data(), text.size());
+}
+
+std::wstring ChildPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+  path.resize(length);
+  path.erase(path.find_last_of(L"\\/") + 1);
+  return path + L"runhold_child.exe";
+}
+
+host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag) {
+  std::wstring commandLine = L"\"" + ChildPath() + L"\" " + std::to_wstring(milliseconds);
+  if (!tag.empty()) commandLine += L" " + tag;
+  return FromWideString(commandLine);
+}
+
+ChildEvents::ChildEvents(const std::wstring& tag)
+    : alive_(::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_alive_" + tag).c_str())),
+      quit_(::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_quit_" + tag).c_str())) {}
+
+bool ChildEvents::WaitAlive(DWORD milliseconds) const {
+  return ::WaitForSingleObject(alive_.get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+void ChildEvents::Quit() const { ::SetEvent(quit_.get()); }
+
+host::win32::UniqueHandle OpenOwnRunningChild() {
+  host::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
+    snapshot.release();
+    return {};
+  }
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+       more = ::Process32NextW(snapshot.get(), &entry)) {
+    if (entry.th32ParentProcessID == ::GetCurrentProcessId() &&
+        ::lstrcmpiW(entry.szExeFile, L"runhold_child.exe") == 0) {
+      host::win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+      if (process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) return process;
+    }
+  }
+  return {};
+}
+
+std::optional<std::uint32_t> OwnHandleCount() {
+  auto query = reinterpret_cast<NtQuerySystemInformationFn>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (query == nullptr) return std::nullopt;
+  std::vector<unsigned char> buffer(64 * 1024);
+  for (;;) {
+    ULONG needed = 0;
+    LONG status =
+        query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    if (status == kStatusInfoLengthMismatch) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (status < 0) return std::nullopt;
+    break;
+  }
+  const auto* table = reinterpret_cast<const SystemHandleTable*>(buffer.data());
+  std::uint32_t own = 0;
+  for (ULONG i = 0; i < table->count; ++i) {
+    if (table->entries[i].ownerProcessId == ::GetCurrentProcessId()) ++own;
+  }
+  return own;
+}
+
+void PumpFor(DWORD milliseconds) {
+  DWORD start = ::GetTickCount();
+  for (;;) {
+    DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed >= milliseconds) return;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+    InstalledHost().PumpEvents();
+  }
+}
+
+CountingWindow::CountingWindow() {
+  static const ATOM windowClass = [] {
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof(description);
+    description.lpfnWndProc = &CountingWindow::WindowProc;
+    description.hInstance = ::GetModuleHandleW(nullptr);
+    description.lpszClassName = L"RunheldCountingWindow";
+    return ::RegisterClassExW(&description);
+  }();
+  window_ =
+      ::CreateWindowExW(0, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)), L"", 0,
+                        0, 0, 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+CountingWindow::~CountingWindow() { ::DestroyWindow(window_); }
+
+void CountingWindow::PostWmApp() const { ::PostMessageW(window_, WM_APP, 0, 0); }
+
+LRESULT CALLBACK CountingWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  auto* self = reinterpret_cast<CountingWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_APP && self != nullptr) {
+    ++self->dispatched_;
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+MessageBoxCloser::MessageBoxCloser(int button) : button_(button) {
+  activeCloser = this;
+  timer_ = ::SetTimer(nullptr, 0, 50, &MessageBoxCloser::Tick);
+}
+
+MessageBoxCloser::~MessageBoxCloser() {
+  ::KillTimer(nullptr, timer_);
+  activeCloser = nullptr;
+}
+
+void CALLBACK MessageBoxCloser::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (activeCloser != nullptr) {
+    ::EnumThreadWindows(::GetCurrentThreadId(), &MessageBoxCloser::InspectWindow,
+                        reinterpret_cast<LPARAM>(activeCloser));
+  }
+}
+
+BOOL CALLBACK MessageBoxCloser::InspectWindow(HWND window, LPARAM closer) {
+  wchar_t className[16] = {};
+  ::GetClassNameW(window, className, 16);
+  if (::lstrcmpW(className, L"#32770") != 0 || !::IsWindowVisible(window)) return TRUE;
+  auto* self = reinterpret_cast<MessageBoxCloser*>(closer);
+  wchar_t text[1024] = {};
+  Box box;
+  ::GetWindowTextW(window, text, 1024);
+  box.title = text;
+  ::GetDlgItemTextW(window, 0xFFFF, text, 1024);
+  box.prompt = text;
+  box.owner = ::GetWindow(window, GW_OWNER);
+  box.ownerEnabled = box.owner != nullptr && ::IsWindowEnabled(box.owner);
+  self->boxes_.push_back(box);
+  // Hides the box at once, so that the next tick does not take it again.
+  ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(self->button_, BN_CLICKED), 0);
+  return TRUE;
+}
+
+}  // namespace wine_test

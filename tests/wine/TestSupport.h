@@ -1,0 +1,97 @@
+// What the tests under Wine share: the installed Win32 host, the child program, the
+// process's own handle count, a window that counts what reaches it, and a closer for
+// the message boxes that the code under test opens on this thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Text.h"
+#include "host/win32/UniqueHandle.h"
+#include "host/win32/Win32Host.h"
+
+namespace wine_test {
+
+// The host that main() installs as host::Current().
+host::win32::Win32Host& InstalledHost();
+
+// "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
+std::wstring ChildPath();
+host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag = L"");
+
+// The events of a tagged child, made before it starts. The child sets `alive` once it
+// runs and ends early once `quit` is set.
+class ChildEvents {
+ public:
+  explicit ChildEvents(const std::wstring& tag);
+  bool WaitAlive(DWORD milliseconds) const;
+  void Quit() const;
+
+ private:
+  host::win32::UniqueHandle alive_;
+  host::win32::UniqueHandle quit_;
+};
+
+// A process of runhold_child.exe that this process started and that still exists; its
+// handle has SYNCHRONIZE access. Null when there is none.
+host::win32::UniqueHandle OpenOwnRunningChild();
+
+// Handles that this process holds, counted in the system's handle table (Wine's
+// GetProcessHandleCount always gives 0). None when the system does not tell.
+std::optional<std::uint32_t> OwnHandleCount();
+
+// Handles messages for `milliseconds` through the host's event pump.
+void PumpFor(DWORD milliseconds);
+
+// A hidden message window of this thread that counts the WM_APP messages dispatched
+// to it.
+class CountingWindow {
+ public:
+  CountingWindow();
+  ~CountingWindow();
+  CountingWindow(const CountingWindow&) = delete;
+  CountingWindow& operator=(const CountingWindow&) = delete;
+
+  void PostWmApp() const;
+  int AppMessagesDispatched() const { return dispatched_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND window_ = nullptr;
+  int dispatched_ = 0;
+};
+
+// While it lives, a thread timer looks for message boxes (#32770) of this thread every
+// 50 ms, notes each one and answers it with `button` (IDOK, IDYES, IDNO).
+class MessageBoxCloser {
+ public:
+  explicit MessageBoxCloser(int button = IDOK);
+  ~MessageBoxCloser();
+  MessageBoxCloser(const MessageBoxCloser&) = delete;
+  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+  struct Box {
+    std::wstring title;
+    std::wstring prompt;  // the text of the Static with id 0xFFFF
+    HWND owner;
+    bool ownerEnabled;
+  };
+  const std::vector<Box>& Boxes() const { return boxes_; }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+  static BOOL CALLBACK InspectWindow(HWND window, LPARAM closer);
+
+  int button_;
+  UINT_PTR timer_ = 0;
+  std::vector<Box> boxes_;
+};
+
+std::wstring ToWideString(const host::Text& text);
+host::Text FromWideString(const std::wstring& text);
+
+}  // namespace wine_test

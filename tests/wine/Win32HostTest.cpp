@@ -1,0 +1,232 @@
+// The real backend against the real system: error texts, program starts, the event
+// pump, timers, message boxes, the search path and the ANSI conversions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "host/SystemErrorText.h"
+#include "host/win32/WindowHandleCast.h"
+#include "host/win32/forms/Form.h"
+
+namespace {
+
+using host::Text;
+using host::win32::UniqueHandle;
+using wine_test::InstalledHost;
+
+bool EndsWith(const Text& text, const Text& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(SystemErrorTextTest, ComesFromTheSystemWithItsLineBreak) {
+  auto& host = InstalledHost();
+  Text text = host::SystemErrorText(host, 2);
+  ASSERT_GT(text.size(), 2u);
+  EXPECT_TRUE(EndsWith(text, u"\r\n"));
+
+  char direct[160] = {};
+  DWORD count = ::FormatMessageA(0x1200, nullptr, 2, 0, direct, 160, nullptr);
+  ASSERT_GT(count, 0u);
+  EXPECT_EQ(text, host.FromAnsi(std::string(direct, count)));
+
+  EXPECT_EQ(host::SystemErrorText(host, -1), u"NO ERROR DESCRIPTION AVAILABLE");
+  EXPECT_EQ(host::SystemErrorText(host, 0), u"");
+}
+
+TEST(SystemErrorTextTest, FormatMessageCopiesBackOnlyWhatTheSystemWrote) {
+  auto& host = InstalledHost();
+  std::string buffer(160, ' ');
+  std::uint32_t count = host.FormatMessageA(0x1200, nullptr, 2, 0, buffer, 160, nullptr);
+  ASSERT_GT(count, 0u);
+  EXPECT_EQ(buffer.size(), 160u);
+  EXPECT_EQ(buffer.substr(count), std::string(160 - count, ' '));
+
+  std::string tooSmall(4, ' ');
+  EXPECT_EQ(host.FormatMessageA(0x1200, nullptr, 2, 0, tooSmall, 4, nullptr), 0u);
+  EXPECT_NE(host.LastSystemError(), 0);
+  EXPECT_EQ(tooSmall.size(), 4u);
+}
+
+TEST(LaunchProgramTest, MapsStartFailuresToTheRunTimesErrors) {
+  struct Case {
+    Text commandLine;
+    std::int32_t number;
+    Text description;
+  };
+  const Case cases[] = {
+      {u"Z:\\runheld\\no\\such\\program.exe", 53, u"File not found"},
+      {u"runheld_no_such_program.exe", 53, u"File not found"},
+      {u"\"C:\\windows\"", 70, u"Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(host::Utf8FromText(c.commandLine));
+    try {
+      InstalledHost().LaunchProgram(c.commandLine);
+      ADD_FAILURE() << "started";
+    } catch (const host::RuntimeError& error) {
+      EXPECT_EQ(error.Number(), c.number);
+      EXPECT_EQ(error.Description(), c.description);
+      EXPECT_NE(InstalledHost().LastSystemError(), 0);
+    }
+  }
+}
+
+TEST(LaunchProgramTest, StartsTheProgramAndKeepsNoHandleOfIt) {
+  auto& host = InstalledHost();
+  wine_test::ChildEvents events(L"launch");
+  std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
+
+  std::int64_t processId = host.LaunchProgram(wine_test::ChildCommandLine(10000, L"launch"));
+  ASSERT_GT(processId, 0);
+  ASSERT_TRUE(events.WaitAlive(10000));
+  if (before) {
+    EXPECT_EQ(wine_test::OwnHandleCount(), before) << "LaunchProgram kept a handle";
+  }
+
+  host::ProcessHandle process =
+      host.OpenProcess(host::win::kSynchronize, false, static_cast<std::uint32_t>(processId));
+  ASSERT_NE(process, 0u);
+  EXPECT_EQ(host.WaitForSingleObject(process, 0), host::win::kWaitTimeout);
+  events.Quit();
+  EXPECT_EQ(host.WaitForSingleObject(process, 10000), host::win::kWaitObject0);
+  EXPECT_NE(host.CloseHandle(process), 0);
+  if (before) {
+    EXPECT_EQ(wine_test::OwnHandleCount(), before);
+  } else {
+    std::cout << "[ note ] the system's handle table cannot be read here\n";
+  }
+}
+
+// The wide entry point starts a program whose path the ANSI code page cannot spell.
+TEST(LaunchProgramTest, StartsACommandLineOutsideTheAnsiCodePage) {
+  auto& host = InstalledHost();
+  wchar_t folder[MAX_PATH] = {};
+  ASSERT_GT(::GetTempPathW(MAX_PATH, folder), 0u);
+  std::wstring copy = std::wstring(folder) + L"runhold_child_\u03A9\u6F22.exe";
+  ASSERT_TRUE(::CopyFileW(wine_test::ChildPath().c_str(), copy.c_str(), FALSE));
+
+  std::int64_t processId = host.LaunchProgram(wine_test::FromWideString(L"\"" + copy + L"\" 0"));
+  UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
+  ASSERT_TRUE(process);
+  EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+  process.reset();
+  EXPECT_TRUE(::DeleteFileW(copy.c_str()));
+}
+
+TEST(PumpEventsTest, DispatchesWhatIsPendingAndLeavesQuitForTheOuterLoop) {
+  auto& host = InstalledHost();
+  wine_test::CountingWindow window;
+  window.PostWmApp();
+  ::PostQuitMessage(42);
+
+  host.PumpEvents();
+  host.PumpEvents();  // a second pump meets the quit again and leaves it again
+
+  EXPECT_EQ(window.AppMessagesDispatched(), 1);
+  MSG message;
+  ASSERT_TRUE(::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 42u);
+}
+
+int timerTicks = 0;
+void HOST_CALLBACK CountTick(void*, std::uint32_t, std::uintptr_t, std::uint32_t) { ++timerTicks; }
+
+TEST(TimerTest, CallbackRunsInsidePumpEventsUntilStopped) {
+  auto& host = InstalledHost();
+  timerTicks = 0;
+  host::TimerId timer = host.SetTimer(0, 0, 20, &CountTick);
+  ASSERT_NE(timer, 0u);
+  ::Sleep(60);
+  EXPECT_EQ(timerTicks, 0) << "ticks come only while messages are handled";
+  host.PumpEvents();
+  EXPECT_GE(timerTicks, 1);
+
+  EXPECT_NE(host.KillTimer(0, timer), 0);
+  int ticksWhenStopped = timerTicks;
+  ::Sleep(60);
+  host.PumpEvents();
+  EXPECT_EQ(timerTicks, ticksWhenStopped);
+
+  EXPECT_EQ(host.KillTimer(0, timer), 0);
+  EXPECT_NE(host.LastSystemError(), 0);
+}
+
+TEST(MessageBoxTest, IsModalToTheActiveWindowAndAnswersWithTheButtonPressed) {
+  auto& host = InstalledHost();
+  host::win32::forms::FormCreateArgs ownerArgs;
+  ownerArgs.caption = u"Owner";
+  auto form = host::win32::forms::Form::Create(ownerArgs);
+  form->Show();
+  ::SetActiveWindow(form->Window());
+
+  std::int32_t answer = 0;
+  {
+    wine_test::MessageBoxCloser closer(IDNO);
+    answer = host.ShowMessageBox(u"First line\r\nSecond line", host::msgbox::kYesNo, u"Asking");
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    const auto& box = closer.Boxes()[0];
+    EXPECT_EQ(box.title, L"Asking");
+    EXPECT_EQ(box.prompt, L"First line\r\nSecond line");
+    EXPECT_EQ(box.owner, form->Window());
+    EXPECT_FALSE(box.ownerEnabled) << "the owner takes no input while the box is open";
+  }
+  EXPECT_EQ(answer, host::msgbox::kNo);
+  EXPECT_TRUE(::IsWindowEnabled(form->Window()));
+
+  wine_test::MessageBoxCloser closer(IDOK);
+  EXPECT_EQ(host.ShowMessageBox(u"No title given", host::msgbox::kOkOnly, std::nullopt),
+            host::msgbox::kOk);
+  ASSERT_EQ(closer.Boxes().size(), 1u);
+  EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
+}
+
+TEST(PathFindOnPathTest, FindsProgramsOnTheSearchPathOnly) {
+  auto& host = InstalledHost();
+  std::string found = "notepad.exe";
+  EXPECT_NE(host.PathFindOnPathA(found), 0);
+  EXPECT_GT(found.size(), std::string("notepad.exe").size());
+  EXPECT_EQ(found.find('\0'), std::string::npos);
+
+  std::string missing = "runheld_no_such_program.exe";
+  EXPECT_EQ(host.PathFindOnPathA(missing), 0);
+  EXPECT_NE(host.LastSystemError(), 0);
+
+  std::string tooLong(300, 'a');
+  EXPECT_EQ(host.PathFindOnPathA(tooLong), 0);
+  EXPECT_EQ(tooLong.size(), 300u);
+}
+
+TEST(WindowCallsTest, ReportTheSystemsAnswersAndErrors) {
+  auto& host = InstalledHost();
+  HWND window = ::CreateWindowExW(0, L"STATIC", L"before", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  host::WindowHandle handle = host::win32::FromHwnd(window);
+  EXPECT_NE(host.IsWindow(handle), 0);
+  EXPECT_EQ(host.IsWindowVisible(handle), 0);
+  ::ShowWindow(window, SW_SHOWNA);
+  EXPECT_NE(host.IsWindowVisible(handle), 0);
+
+  EXPECT_NE(host.SetWindowTextA(handle, u"caf\u00E9"), 0);
+  wchar_t text[16] = {};
+  ::GetWindowTextW(window, text, 16);
+  EXPECT_EQ(std::wstring(text), L"caf\u00E9");
+
+  ::DestroyWindow(window);
+  EXPECT_EQ(host.IsWindow(handle), 0);
+  EXPECT_EQ(host.SetWindowTextA(handle, u"after"), 0);
+  EXPECT_EQ(host.LastSystemError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST(AnsiTextTest, RoundTripsWhatTheCodePageHolds) {
+  auto& host = InstalledHost();
+  const Text text = u"Notepad.exe caf\u00E9 \"quoted\"";
+  EXPECT_EQ(host.FromAnsi(host.ToAnsi(text)), text);
+  EXPECT_EQ(host.ToAnsi(u""), "");
+  EXPECT_EQ(host.ToAnsi(Text(u"a\0b", 3)), std::string("a\0b", 3));
+}
+
+}  // namespace
