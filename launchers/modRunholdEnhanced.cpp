@@ -1,0 +1,296 @@
+#include "launchers/modRunholdEnhanced.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "launchers/modRunholdEnhancedErrorTexts.h"
+#include "launchers/modRunholdEnhancedPrivate.h"
+#include "launchers/modRunholdEnhancedProcessHandle.h"
+
+namespace modRunholdEnhanced {
+namespace {
+
+namespace et = error_text;
+using host::kFalse;
+using host::kTrue;
+
+constexpr char16_t kInitializing[] = u"Initializing";
+constexpr char16_t kCaptionProperty[] = u"Caption";
+constexpr char16_t kTextProperty[] = u"Text";
+constexpr std::int32_t kDefaultWaitMilliseconds = 500;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+
+struct Refusal {
+  std::int32_t number;
+  host::Text text;
+};
+using StepOutcome = std::optional<Refusal>;  // nullopt: the step passed
+
+// The two out-parameters of one call; a nested call during the pump has its own.
+struct CallOutputs {
+  std::int32_t& errorNumber;
+  host::Text& errorText;
+
+  host::Boolean Refuse(Refusal refusal) {
+    errorNumber = refusal.number;
+    errorText = std::move(refusal.text);
+    return kFalse;
+  }
+};
+
+host::Text SystemText(std::int32_t systemError) {
+  return F_7_AB_1_GetSystemErrorMessageText(systemError);
+}
+
+StepOutcome ResolveTarget(const host::ObjectRef& control, std::int32_t window, ModuleState& state,
+                          host::Host& host) {
+  if (window == 0) {
+    if (!control) return Refusal{et::kNoTargetNumber, et::kNoTarget};
+    // Kept before the climb: a chain without a form raises, and the unit then still
+    // holds the control it was given.
+    state.targetControl = control;
+    state.formWindow = F_7_AB_1_GetHWndOfFormByControl(control);
+    state.targetWindow = 0;
+    return std::nullopt;
+  }
+  // Two targets are refused before the handle is looked at, valid or not.
+  if (control) return Refusal{et::kTwoTargetsNumber, et::kTwoTargets};
+  if (host.IsWindow(window) == 0) return Refusal{et::kNotAWindowNumber, et::kNotAWindow};
+  if (host.IsWindowVisible(window) == 0) {
+    return Refusal{et::kNotAVisibleWindowNumber, et::kNotAVisibleWindow};
+  }
+  state.targetWindow = window;
+  return std::nullopt;
+}
+
+bool TrySetProperty(host::Host& host, const host::ObjectRef& control, const host::Text& name,
+                    const host::Text& value) {
+  try {
+    host.SetPropertyByName(control, name, host::Variant::FromString(value), host::kLocaleEnglishUs);
+    return true;
+  } catch (const host::RuntimeError&) {
+    return false;
+  }
+}
+
+StepOutcome WriteInitializing(const host::ObjectRef& control, ModuleState& state,
+                              host::Host& host) {
+  if (state.targetWindow != 0) {
+    if (host.SetWindowTextA(state.targetWindow, kInitializing) != 0) return std::nullopt;
+    const std::int32_t systemError = host.LastSystemError();
+    return Refusal{
+        et::kSetWindowTextFailedNumber,
+        et::SetWindowTextFailure(state.targetWindow, systemError, SystemText(systemError))};
+  }
+  // Writing is the probe: labels take a Caption, text boxes only a Text, and whichever
+  // takes the first text takes every later one.
+  for (const char16_t* name : {kCaptionProperty, kTextProperty}) {
+    if (TrySetProperty(host, control, name, kInitializing)) {
+      state.targetPropertyName = name;
+      return std::nullopt;
+    }
+  }
+  return Refusal{et::kNoCaptionOrTextNumber, et::kNoCaptionOrText};
+}
+
+StepOutcome CheckAndCopyMessages(const host::Variant& messages, ModuleState& state,
+                                 host::Host& host) {
+  if (!messages.IsArray()) {
+    return Refusal{et::kNotAnArrayNumber, et::NotAnArray(host.TypeNameOf(messages))};
+  }
+  if (F_7_AB_1_IsArrayAllocated(messages) == kFalse) {
+    return Refusal{et::kUnallocatedArrayNumber, et::kUnallocatedArray};
+  }
+  // Deliberately unguarded: an array with nothing at its lower bound, or with more than
+  // one dimension, raises the run time's own error to the caller, before anything starts.
+  const host::VariantArray& array = messages.Array();
+  if (!array.At(array.LowerBound(1)).IsString()) {
+    return Refusal{et::kNotStringsNumber, et::kNotStrings};
+  }
+  state.messages = messages;  // a full copy: the caller may change its array meanwhile
+  return std::nullopt;
+}
+
+std::int32_t TimerPeriodMilliseconds(std::int32_t cycleSeconds) {
+  const std::int64_t period = std::int64_t{cycleSeconds} * kMillisecondsPerSecond;
+  if (period > std::numeric_limits<std::int32_t>::max() ||
+      period < std::numeric_limits<std::int32_t>::min()) {
+    throw host::StandardRuntimeError(host::run_error::kOverflow);
+  }
+  return static_cast<std::int32_t>(period);
+}
+
+// Ends with the program seen to end (True), a served cancel or a wait error (False).
+host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitInterval,
+                                CallOutputs outputs) {
+  const ModuleState& state = ModuleStateView();
+  host::Host& host = host::Current();
+  // The first wait is not followed by a pump, and only its success is looked at.
+  if (host.WaitForSingleObject(process, waitInterval) == host::win::kWaitObject0) return kTrue;
+  for (;;) {
+    if (state.cancelRequested == kTrue) return kFalse;
+    const std::uint32_t waitResult = host.WaitForSingleObject(process, waitInterval);
+    host.PumpEvents();
+    if (waitResult == host::win::kWaitObject0) return kTrue;
+    if (waitResult == host::win::kWaitTimeout) continue;
+    // Read after the pump, as callers of this unit have always received it.
+    const std::int32_t systemError = host.LastSystemError();
+    const std::int32_t number = waitResult == host::win::kWaitAbandoned ? et::kWaitAbandonedNumber
+                                : waitResult == host::win::kWaitFailed  ? et::kWaitFailedNumber
+                                                                        : et::kWaitUnexpectedNumber;
+    outputs.Refuse({number, et::WaitFailure(number, systemError, SystemText(systemError))});
+    return kFalse;
+  }
+}
+
+void WriteEndMessage(const ModuleState& state, host::Host& host, const host::Text& endMessage) {
+  if (state.targetWindow != 0) {
+    host.SetWindowTextA(state.targetWindow, endMessage);
+    return;
+  }
+  try {
+    const host::ObjectRef control = state.targetControl;
+    host.SetPropertyByName(control, state.targetPropertyName, host::Variant::FromString(endMessage),
+                           host::kLocaleEnglishUs);
+  } catch (...) {
+    // The closing text is a courtesy: a control that refuses it must neither keep the run
+    // from cleaning up nor replace the run's own result.
+  }
+}
+
+// Steps from the running flag to the return; the status timer is already on.
+host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInterval,
+                           const host::Text& endMessage, CallOutputs outputs) {
+  ModuleState& state = MutableModuleState();
+  host::Host& host = host::Current();
+
+  state.running = kTrue;
+  std::int64_t processId = 0;
+  std::optional<host::RuntimeError> launchError;
+  try {
+    processId = host.LaunchProgram(commandLine);
+  } catch (const host::RuntimeError& error) {
+    launchError = error;
+  } catch (...) {
+    // Not a report of the launch (memory ran out, say): it goes on to our caller, but the
+    // timer is given back first.
+    state.running = kFalse;
+    F_7_AB_1_EndTimer();
+    throw;
+  }
+  if (launchError) {
+    const std::int32_t systemError = host.LastSystemError();
+    outputs.Refuse(
+        {et::kLaunchFailedNumber,
+         et::LaunchFailure(commandLine, launchError->Number(), launchError->Description(),
+                           systemError, SystemText(systemError))});
+    F_7_AB_1_EndTimer();
+    state.running = kFalse;
+    return kFalse;
+  }
+
+  ProcessHandleOwner process(host, host.OpenProcess(host::win::kSynchronize, false,
+                                                    static_cast<std::uint32_t>(processId)));
+  if (!process) {
+    const std::int32_t systemError = host.LastSystemError();
+    outputs.Refuse({et::kOpenProcessFailedNumber,
+                    et::OpenProcessFailure(systemError, SystemText(systemError))});
+    F_7_AB_1_EndTimer();
+    state.running = kFalse;
+    return kFalse;  // the started program runs on by itself
+  }
+
+  host::Boolean result = kFalse;
+  try {
+    result = WaitForProgramEnd(process.get(), waitInterval, outputs);
+  } catch (...) {
+    // Raised by an event handler that the pump ran. It goes on to our caller, but the
+    // unit must not stay "running" with its timer live and the handle open, or every
+    // later call would be refused as busy.
+    state.running = kFalse;
+    process.reset();
+    F_7_AB_1_EndTimer();
+    throw;
+  }
+
+  // Common end, in its fixed order. A cancel that came in the last pump still
+  // suppresses the end message, though not the result.
+  state.running = kFalse;
+  if (state.cancelRequested == kFalse && !endMessage.empty()) {
+    WriteEndMessage(state, host, endMessage);
+  }
+  process.reset();
+  F_7_AB_1_EndTimer();
+  state.cancelRequested = kFalse;
+  state.commandLine.clear();
+  return result;
+}
+
+}  // namespace
+
+host::Boolean F_7_AB_1_RunholdEnhanced(
+    const host::Text& A_7_AB_1_CommandLine, const host::ObjectRef& A_7_AB_1_MessageControl,
+    const std::int32_t& A_7_AB_1_MessageHWnd, const std::int32_t& A_7_AB_1_MessageCycleTimeSeconds,
+    const host::Variant& A_7_AB_1_MessageArray, const std::int32_t& A_7_AB_1_WaitMilliseconds,
+    std::int32_t& A_7_AB_1_ErrorNumber, host::Text& A_7_AB_1_ErrorText,
+    const host::Text& A_7_AB_1_EndMessage) {
+  CallOutputs outputs{A_7_AB_1_ErrorNumber, A_7_AB_1_ErrorText};
+  A_7_AB_1_ErrorNumber = et::kNoError;
+  A_7_AB_1_ErrorText.clear();
+
+  ModuleState& state = MutableModuleState();
+  host::Host& host = host::Current();
+
+  // A call from an event handler during the pump lands here and must leave the waiting
+  // run's state exactly as it is.
+  if (state.running == kTrue) {
+    return outputs.Refuse({et::kAlreadyRunningNumber, et::kAlreadyRunning});
+  }
+  if (host::TrimSpaces(A_7_AB_1_CommandLine).empty()) {
+    return outputs.Refuse({et::kBlankCommandLineNumber, et::kBlankCommandLine});
+  }
+  state.commandLine = A_7_AB_1_CommandLine;
+
+  if (StepOutcome refusal =
+          ResolveTarget(A_7_AB_1_MessageControl, A_7_AB_1_MessageHWnd, state, host)) {
+    return outputs.Refuse(std::move(*refusal));
+  }
+  if (StepOutcome refusal = WriteInitializing(A_7_AB_1_MessageControl, state, host)) {
+    return outputs.Refuse(std::move(*refusal));
+  }
+
+  // Refused without a number: the user has seen the box, and the out-parameters stay clear.
+  if (A_7_AB_1_MessageCycleTimeSeconds < 1) {
+    host.ShowMessageBox(et::kCycleTimeBelowOneSecond, host::msgbox::kOkOnly, std::nullopt);
+    return kFalse;
+  }
+  if (StepOutcome refusal = CheckAndCopyMessages(A_7_AB_1_MessageArray, state, host)) {
+    return outputs.Refuse(std::move(*refusal));
+  }
+
+  const std::int32_t waitInterval =
+      A_7_AB_1_WaitMilliseconds > 0 ? A_7_AB_1_WaitMilliseconds : kDefaultWaitMilliseconds;
+  const std::int32_t timerPeriod = TimerPeriodMilliseconds(A_7_AB_1_MessageCycleTimeSeconds);
+  // Everything the callback reads is in place by now.
+  state.timerId = host.SetTimer(0, 0, static_cast<std::uint32_t>(timerPeriod), &F_7_AB_1_TimerProc);
+  if (state.timerId == 0) {
+    const std::int32_t systemError = host.LastSystemError();
+    return outputs.Refuse(
+        {et::kSetTimerFailedNumber, et::SetTimerFailure(systemError, SystemText(systemError))});
+  }
+  return RunWithTimer(A_7_AB_1_CommandLine, static_cast<std::uint32_t>(waitInterval),
+                      A_7_AB_1_EndMessage, outputs);
+}
+
+host::Variant F_7_AB_1_CancelRunholdEnhanced() {
+  MutableModuleState().cancelRequested = kTrue;
+  return host::Variant();
+}
+
+host::Boolean F_7_AB_1_IsRunholdEnhancedRunning() { return ModuleStateView().running; }
+
+host::Text F_7_AB_1_RunholdEnhancedCommandLine() { return ModuleStateView().commandLine; }
+
+}  // namespace modRunholdEnhanced

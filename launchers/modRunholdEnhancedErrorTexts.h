@@ -1,0 +1,77 @@
+// The enhanced launcher's error numbers and the texts it reports or shows, kept in one
+// place so that every byte a caller or user reads can be checked against one table.
+#pragma once
+
+#include <cstdint>
+
+#include "host/Host.h"
+#include "host/Text.h"
+
+namespace modRunholdEnhanced::error_text {
+
+constexpr std::int32_t kNoError = 0;
+constexpr std::int32_t kBlankCommandLineNumber = 1;
+constexpr std::int32_t kAlreadyRunningNumber = 2;
+constexpr std::int32_t kNoTargetNumber = 3;
+constexpr std::int32_t kTwoTargetsNumber = 4;
+constexpr std::int32_t kNotAWindowNumber = 5;
+constexpr std::int32_t kNotAVisibleWindowNumber = 6;
+constexpr std::int32_t kNoCaptionOrTextNumber = 7;
+constexpr std::int32_t kSetWindowTextFailedNumber = 8;
+constexpr std::int32_t kNotAnArrayNumber = 9;
+constexpr std::int32_t kUnallocatedArrayNumber = 10;
+constexpr std::int32_t kNotStringsNumber = 11;
+constexpr std::int32_t kLaunchFailedNumber = 12;
+constexpr std::int32_t kOpenProcessFailedNumber = 13;
+constexpr std::int32_t kWaitAbandonedNumber = 14;
+constexpr std::int32_t kWaitFailedNumber = 15;
+constexpr std::int32_t kWaitUnexpectedNumber = 16;
+constexpr std::int32_t kSetTimerFailedNumber = 17;
+
+// Fixed texts, byte for byte as callers have always received them (typos included).
+constexpr char16_t kBlankCommandLine[] = u"The command line to F_7_AB_1_RunholdEnhanced was blank.";
+constexpr char16_t kAlreadyRunning[] =
+    u"RunholdEnhanced is already running one Shell'd program. It supports only one program at "
+    u"a time.";
+constexpr char16_t kNoTarget[] =
+    u"The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
+    u"receive messages.";
+constexpr char16_t kTwoTargets[] =
+    u"The Message HWnd was not zero and the Message Control is not Nothing. Only one of these "
+    u"parameters may be used.";
+constexpr char16_t kNotAWindow[] =
+    u"The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a valid "
+    u"window.";
+constexpr char16_t kNotAVisibleWindow[] =
+    u"The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a visible "
+    u"window.";
+constexpr char16_t kNoCaptionOrText[] =
+    u"The control A_7_AB_1_MessageControl does not have a Caption or Text property.";
+constexpr char16_t kUnallocatedArray[] =
+    u"The array A_7_AB_1_MessageArray is an unallocated array.";
+constexpr char16_t kNotStrings[] =
+    u"The array A_7_AB_1_MessageArray is an does not contains String type values.";
+
+// The prompt of the one refusal that the launcher shows itself instead of numbering it.
+constexpr char16_t kCycleTimeBelowOneSecond[] =
+    u"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second.";
+
+// Composed texts: lines joined with CR LF, nothing after the last line. `systemText` is
+// the system's own text for `systemError`, which comes last and may end in CR LF.
+host::Text SetWindowTextFailure(host::WindowHandle window, std::int32_t systemError,
+                                const host::Text& systemText);  // 8
+host::Text NotAnArray(const host::Text& typeName);              // 9
+host::Text LaunchFailure(const host::Text& commandLine, std::int32_t runErrorNumber,
+                         const host::Text& runErrorDescription, std::int32_t systemError,
+                         const host::Text& systemText);                                 // 12
+host::Text OpenProcessFailure(std::int32_t systemError, const host::Text& systemText);  // 13
+// `errorNumber` is 14, 15 or 16 and picks the first line.
+host::Text WaitFailure(std::int32_t errorNumber, std::int32_t systemError,
+                       const host::Text& systemText);
+host::Text SetTimerFailure(std::int32_t systemError, const host::Text& systemText);  // 17
+
+// Message boxes of the status timer.
+host::Text TickSetWindowTextFailurePrompt(std::int32_t systemError, const host::Text& systemText);
+host::Text KillTimerFailurePrompt(std::int32_t systemError, const host::Text& systemText);
+
+}  // namespace modRunholdEnhanced::error_text

@@ -1,0 +1,99 @@
+#include "EnhancedFixture.h"
+
+namespace enhanced_test {
+
+using namespace modRunholdEnhanced;
+
+host::Variant Strings(std::int32_t lowerBound, const std::vector<std::string>& texts) {
+  std::vector<host::Variant> elements;
+  for (const std::string& text : texts) elements.push_back(host::Variant::FromString(T(text)));
+  return host::Variant::FromArray(
+      host::VariantArray::OfElements(lowerBound, std::move(elements), u"String"));
+}
+
+host::Variant StatusTexts() {
+  return Strings(0, {"Please Wait.", "Running Notepad.", "Close NotePad when done."});
+}
+
+host::Boolean EnhancedCall::Run() {
+  return F_7_AB_1_RunholdEnhanced(commandLine, control, window, cycleSeconds, messages,
+                                  waitMilliseconds, errorNumber, errorText, endMessage);
+}
+
+StateSnapshot StateSnapshot::Take() {
+  const ModuleState& state = ModuleStateView();
+  return StateSnapshot{state.running,       state.commandLine, state.targetWindow,
+                       state.targetControl, state.formWindow,  state.targetPropertyName};
+}
+
+EnhancedTest::EnhancedTest() : scope_(fake) {
+  ResetModuleStateForTesting();
+  fake.SetSystemMessage(1400, kInvalidWindowText);
+  fake.SetSystemMessage(87, kInvalidParameterText);
+  fake.SetSystemMessage(6, kInvalidHandleText);
+  fake.SetSystemMessage(2, kFileNotFoundText);
+  fake.SetSystemMessage(8, kNotEnoughMemoryText);
+}
+
+// The state outlives the fake; drop its references before the next test installs its own.
+EnhancedTest::~EnhancedTest() { ResetModuleStateForTesting(); }
+
+Form EnhancedTest::AddForm(bool visible) {
+  const host::WindowHandle window = fake.AddWindow(visible);
+  lastFormWindow = window;
+  return Form{host::fake::MakeForm(window), window};
+}
+
+EnhancedCall EnhancedTest::WindowCall() {
+  EnhancedCall call;
+  call.window = fake.AddWindow();
+  return call;
+}
+
+void EnhancedTest::NextProgramRunsFor(std::uint32_t lifetimeMs) {
+  FakeHost::Launch launch;
+  launch.lifetimeMs = lifetimeMs;
+  fake.QueueLaunch(launch);
+}
+
+void EnhancedTest::TickInPumpsThenEnd(int ticks) {
+  for (int tick = 1; tick <= ticks; ++tick) {
+    fake.QueuePumpAction([this, tick, ticks] {
+      fake.FireTimersNow();
+      if (tick == ticks) fake.EndProcess(LastProcessId());
+    });
+  }
+}
+
+std::int64_t EnhancedTest::LastProcessId() const { return fake.Launches().back().processId; }
+
+std::vector<std::string> EnhancedTest::WindowWrites(host::WindowHandle window) const {
+  std::vector<std::string> writes;
+  for (const FakeHost::WindowTextWrite& write : fake.WindowTextWrites()) {
+    if (write.window == window) writes.push_back(U8(write.text));
+  }
+  return writes;
+}
+
+std::vector<std::string> EnhancedTest::BoxPrompts(std::size_t from) const {
+  std::vector<std::string> prompts;
+  for (std::size_t i = from; i < fake.MessageBoxes().size(); ++i) {
+    prompts.push_back(U8(fake.MessageBoxes()[i].prompt));
+  }
+  return prompts;
+}
+
+void EnhancedTest::ExpectBoxesOkOnlyWithoutTitle() const {
+  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) {
+    EXPECT_EQ(box.buttons, host::msgbox::kOkOnly) << U8(box.prompt);
+    EXPECT_FALSE(box.title.has_value()) << U8(box.prompt);
+  }
+}
+
+void EnhancedTest::ExpectHandlesAndTimersBalanced() const {
+  EXPECT_EQ(fake.HandlesOpened(), fake.HandlesClosed());
+  EXPECT_EQ(fake.TimersStarted(), fake.TimersStopped());
+  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+}
+
+}  // namespace enhanced_test
