@@ -47,6 +47,20 @@ std::optional<std::uint32_t> OwnHandleCount();
 // Handles messages for `milliseconds` through the host's event pump.
 void PumpFor(DWORD milliseconds);
 
+// A thread timer (no window) that is stopped when the owner goes.
+class ThreadTimer {
+ public:
+  ThreadTimer(UINT milliseconds, TIMERPROC callback)
+      : id_(::SetTimer(nullptr, 0, milliseconds, callback)) {}
+  ~ThreadTimer() { ::KillTimer(nullptr, id_); }
+  ThreadTimer(const ThreadTimer&) = delete;
+  ThreadTimer& operator=(const ThreadTimer&) = delete;
+  UINT_PTR Id() const { return id_; }
+
+ private:
+  UINT_PTR id_;
+};
+
 // A hidden message window of this thread that counts the WM_APP messages dispatched
 // to it.
 class CountingWindow {

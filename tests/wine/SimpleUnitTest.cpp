@@ -1,0 +1,117 @@
+// modRunholdSimple on the real backend, with real child processes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestSupport.h"
+#include "launchers/modRunholdSimple.h"
+#include "launchers/modRunholdSimpleState.h"
+
+namespace {
+
+using host::Text;
+using namespace modRunholdSimple;
+using wine_test::ChildCommandLine;
+using wine_test::InstalledHost;
+using wine_test::OwnHandleCount;
+
+class SimpleUnitOnWineTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetModuleState(); }
+  void ExpectIdle() {
+    EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), host::kFalse);
+    EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"");
+    EXPECT_EQ(CurrentModuleState().cancelRequested, host::kFalse);
+  }
+};
+
+TEST_F(SimpleUnitOnWineTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
+  wine_test::CountingWindow window;
+  window.PostWmApp();
+  std::optional<std::uint32_t> handlesBefore = OwnHandleCount();
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(ChildCommandLine(0)), host::kTrue);
+
+  EXPECT_EQ(window.AppMessagesDispatched(), 0) << "events were pumped";
+  if (handlesBefore) {
+    EXPECT_EQ(OwnHandleCount(), handlesBefore) << "a handle was left open";
+  }
+  ExpectIdle();
+  InstalledHost().PumpEvents();
+  EXPECT_EQ(window.AppMessagesDispatched(), 1);
+}
+
+struct Observation {
+  host::Boolean running;
+  Text commandLine;
+};
+std::vector<Observation> observations;
+
+void CALLBACK ObserveSimpleUnit(HWND, UINT, UINT_PTR, DWORD) {
+  observations.push_back({F_7_AB_1_IsRunholdSimpleRunning(), F_7_AB_1_RunholdSimpleCommandLine()});
+}
+
+TEST_F(SimpleUnitOnWineTest, LongerProgramKeepsTheThreadResponsiveAndGivesTrue) {
+  observations.clear();
+  const Text commandLine = ChildCommandLine(2500);
+  DWORD start = ::GetTickCount();
+  host::Boolean result = host::kFalse;
+  {
+    wine_test::ThreadTimer observer(300, &ObserveSimpleUnit);
+    result = F_7_AB_1_RunholdSimple(commandLine);
+  }
+  DWORD elapsed = ::GetTickCount() - start;
+
+  EXPECT_EQ(result, host::kTrue);
+  EXPECT_GE(elapsed, 2500u);
+  // Waits of 500 ms with a pump after each: several ticks were served during the run.
+  ASSERT_GE(observations.size(), 3u);
+  for (const Observation& seen : observations) {
+    EXPECT_EQ(seen.running, host::kTrue);
+    EXPECT_EQ(seen.commandLine, commandLine);
+  }
+  ExpectIdle();
+}
+
+TEST_F(SimpleUnitOnWineTest, MissingProgramShowsTheLaunchFailureBox) {
+  const Text commandLine = u"Z:\\runheld\\missing\\program.exe";
+  wine_test::MessageBoxCloser closer(IDOK);
+
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(commandLine), host::kFalse);
+
+  ASSERT_EQ(closer.Boxes().size(), 1u);
+  EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
+  EXPECT_EQ(closer.Boxes()[0].prompt, L"An error occurred with the Shell command: \r\n\"" +
+                                          wine_test::ToWideString(commandLine) +
+                                          L"\"\r\nError: 53\r\nFile not found");
+  EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), host::kFalse);
+  EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), commandLine);
+}
+
+void CALLBACK CancelSimpleUnitOnce(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  F_7_AB_1_CancelRunholdSimple();
+}
+
+TEST_F(SimpleUnitOnWineTest, CancelEndsTheWaitAndLeavesTheProgramRunning) {
+  wine_test::ChildEvents child(L"simple_cancel");
+  std::optional<std::uint32_t> handlesBefore = OwnHandleCount();
+  host::Boolean result = host::kTrue;
+  {
+    wine_test::ThreadTimer cancel(1000, &CancelSimpleUnitOnce);
+    result = F_7_AB_1_RunholdSimple(ChildCommandLine(30000, L"simple_cancel"));
+  }
+
+  EXPECT_EQ(result, host::kFalse);
+  if (handlesBefore) {
+    EXPECT_EQ(OwnHandleCount(), handlesBefore) << "a handle was left open";
+  }
+  ExpectIdle();
+  EXPECT_TRUE(child.WaitAlive(0));
+  host::win32::UniqueHandle process = wine_test::OpenOwnRunningChild();
+  ASSERT_TRUE(process) << "the child ended with the wait";
+  child.Quit();
+  EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+}
+
+}  // namespace
