@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "host/ProcessHandleOwner.h"
 #include "launchers/modRunholdEnhancedErrorTexts.h"
 #include "launchers/modRunholdEnhancedPrivate.h"
-#include "launchers/modRunholdEnhancedProcessHandle.h"
 
 namespace modRunholdEnhanced {
 namespace {
@@ -191,8 +191,8 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
     return kFalse;
   }
 
-  ProcessHandleOwner process(host, host.OpenProcess(host::win::kSynchronize, false,
-                                                    static_cast<std::uint32_t>(processId)));
+  host::ProcessHandleOwner process(host, host.OpenProcess(host::win::kSynchronize, false,
+                                                          static_cast<std::uint32_t>(processId)));
   if (!process) {
     const std::int32_t systemError = host.LastSystemError();
     outputs.Refuse({et::kOpenProcessFailedNumber,
@@ -204,13 +204,13 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
 
   host::Boolean result = kFalse;
   try {
-    result = WaitForProgramEnd(process.get(), waitInterval, outputs);
+    result = WaitForProgramEnd(process.Get(), waitInterval, outputs);
   } catch (...) {
     // Raised by an event handler that the pump ran. It goes on to our caller, but the
     // unit must not stay "running" with its timer live and the handle open, or every
     // later call would be refused as busy.
     state.running = kFalse;
-    process.reset();
+    process.Close();
     F_7_AB_1_EndTimer();
     throw;
   }
@@ -221,7 +221,7 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
   if (state.cancelRequested == kFalse && !endMessage.empty()) {
     WriteEndMessage(state, host, endMessage);
   }
-  process.reset();
+  process.Close();
   F_7_AB_1_EndTimer();
   state.cancelRequested = kFalse;
   state.commandLine.clear();

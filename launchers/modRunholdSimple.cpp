@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/Host.h"
+#include "host/ProcessHandleOwner.h"
 #include "host/SystemErrorText.h"
 #include "launchers/modRunholdSimpleState.h"
 
@@ -65,33 +66,6 @@ Text WaitFailureHeading(std::uint32_t waitResult) {
   }
 }
 
-// Owns the handle from OpenProcess. The end of a run closes it itself, first of its
-// steps; the destructor only covers an exception that unwinds past the run.
-class ProcessHandleOwner {
- public:
-  explicit ProcessHandleOwner(host::ProcessHandle handle) : handle_(handle) {}
-  ~ProcessHandleOwner() {
-    try {
-      Close();
-    } catch (...) {
-    }
-  }
-  ProcessHandleOwner(const ProcessHandleOwner&) = delete;
-  ProcessHandleOwner& operator=(const ProcessHandleOwner&) = delete;
-
-  host::ProcessHandle Get() const { return handle_; }
-  // The result is not looked at: there is nothing left to do about a failed close.
-  void Close() {
-    if (handle_ == 0) return;
-    const host::ProcessHandle handle = handle_;
-    handle_ = 0;
-    host::Current().CloseHandle(handle);
-  }
-
- private:
-  host::ProcessHandle handle_;
-};
-
 void ClearPerRunState() {
   moduleState.running = host::kFalse;
   moduleState.commandLine.clear();
@@ -148,7 +122,8 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
 
   moduleState.running = host::kTrue;
 
-  ProcessHandleOwner process(host.OpenProcess(host::win::kSynchronize, false, processId));
+  host::ProcessHandleOwner process(host,
+                                   host.OpenProcess(host::win::kSynchronize, false, processId));
   if (process.Get() == 0) {
     const std::int32_t systemErrorNumber = host.LastSystemError();
     ShowOkBoxTrapped(
