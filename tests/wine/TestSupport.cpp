@@ -30,6 +30,46 @@ using NtQuerySystemInformationFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
 
 }  // namespace
 
+TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
+                      std::function<void()> onTextBoxChange,
+                      std::function<void()> onFramedTextBoxChange) {
+  using namespace host::win32::forms;
+  TestForm made;
+  formArgs.clientWidthTwips = 4770;
+  formArgs.clientHeightTwips = 5505;
+  made.form = Form::Create(std::move(formArgs));
+
+  LabelCreateArgs label;
+  label.caption = u"Label1";
+  label.place = {240, 840, 4215, 375};
+  made.label = Label::Create(*made.form, label);
+  auto textBox = [](ControlContainer& container, host::Text text, TwipsRect place,
+                    std::function<void()> onChange) {
+    TextBoxCreateArgs args;
+    args.text = std::move(text);
+    args.place = place;
+    args.onChange = std::move(onChange);
+    return TextBox::Create(container, std::move(args));
+  };
+  made.textBox = textBox(*made.form, u"Text1", {240, 1320, 4215, 375}, std::move(onTextBoxChange));
+  FrameCreateArgs frame;
+  frame.caption = u"Frame1";
+  frame.place = {240, 1920, 4335, 1215};
+  made.frame = Frame::Create(*made.form, frame);
+  made.framedTextBox =
+      textBox(*made.frame, u"Inner", {240, 360, 3735, 375}, std::move(onFramedTextBoxChange));
+
+  made.form->Show();
+  return made;
+}
+
+std::wstring WindowTextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
+  return text;
+}
+
 std::wstring ToWideString(const host::Text& text) { return host::win32::ToWide(text); }
 host::Text FromWideString(const std::wstring& text) {
   return host::win32::FromWide(text.data(), text.size());

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@
 #include "host/Text.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/forms/Form.h"
+#include "host/win32/forms/Frame.h"
+#include "host/win32/forms/Label.h"
+#include "host/win32/forms/TextBox.h"
 
 namespace wine_test {
 
@@ -105,6 +111,20 @@ class MessageBoxCloser {
   std::vector<Box> boxes_;
 };
 
+// A shown form laid out like the program's: a label, a text box, and a frame with a
+// text box inside it. The callbacks run on every change of the text boxes' texts.
+struct TestForm {
+  std::shared_ptr<host::win32::forms::Form> form;
+  std::shared_ptr<host::win32::forms::Label> label;
+  std::shared_ptr<host::win32::forms::TextBox> textBox;
+  std::shared_ptr<host::win32::forms::Frame> frame;
+  std::shared_ptr<host::win32::forms::TextBox> framedTextBox;
+};
+TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
+                      std::function<void()> onTextBoxChange = {},
+                      std::function<void()> onFramedTextBoxChange = {});
+
+std::wstring WindowTextOf(HWND window);
 std::wstring ToWideString(const host::Text& text);
 host::Text FromWideString(const std::wstring& text);
 

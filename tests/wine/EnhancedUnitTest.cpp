@@ -1,0 +1,194 @@
+// modRunholdEnhanced on the real backend: real windows and controls as targets, the
+// real status timer, real child processes and the system's own error texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TestSupport.h"
+#include "host/SystemErrorText.h"
+#include "host/win32/WindowHandleCast.h"
+#include "host/win32/forms/Form.h"
+#include "host/win32/forms/Frame.h"
+#include "host/win32/forms/Label.h"
+#include "host/win32/forms/TextBox.h"
+#include "launchers/modRunholdEnhanced.h"
+#include "launchers/modRunholdEnhancedInternal.h"
+
+namespace {
+
+using host::ObjectRef;
+using host::Text;
+using host::Variant;
+using host::WindowHandle;
+using namespace host::win32::forms;
+using namespace modRunholdEnhanced;
+using wine_test::ChildCommandLine;
+
+const Text kEndMessage = u"Shell'd Application has terminated.";
+const std::vector<Text> kStatusTexts = {u"Please Wait.", u"Running Notepad.",
+                                        u"Close NotePad when done."};
+
+Variant StatusTexts() {
+  std::vector<Variant> elements;
+  for (const Text& text : kStatusTexts) elements.push_back(Variant::FromString(text));
+  return Variant::FromArray(host::VariantArray::OfElements(0, std::move(elements), u"String"));
+}
+
+struct Outcome {
+  host::Boolean result;
+  std::int32_t errorNumber;
+  Text errorText;
+};
+
+Outcome RunEnhanced(const Text& commandLine, const ObjectRef& control, WindowHandle window,
+                    std::int32_t cycleSeconds = 1) {
+  Outcome outcome{host::kFalse, -1, u"unset"};
+  const std::int32_t waitMilliseconds = 500;
+  outcome.result = F_7_AB_1_RunholdEnhanced(commandLine, control, window, cycleSeconds,
+                                            StatusTexts(), waitMilliseconds, outcome.errorNumber,
+                                            outcome.errorText, kEndMessage);
+  return outcome;
+}
+
+// A form like the test program's: a label, a text box, and a frame with a text box in
+// it. The text boxes note every text they are given.
+class EnhancedUnitOnWineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetModuleStateForTesting();
+    FormCreateArgs formArgs;
+    formArgs.caption = u"Enhanced Test";
+    ui_ = wine_test::MakeTestForm(
+        std::move(formArgs), [this] { textBoxTexts_.push_back(WindowText(ui_.textBox->Window())); },
+        [this] { framedTextBoxTexts_.push_back(WindowText(ui_.framedTextBox->Window())); });
+  }
+
+  static std::wstring WindowText(HWND window) { return wine_test::WindowTextOf(window); }
+
+  wine_test::TestForm ui_;
+  std::vector<std::wstring> textBoxTexts_;
+  std::vector<std::wstring> framedTextBoxTexts_;
+};
+
+TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitializingAndTheEnd) {
+  struct Case {
+    const char* target;
+    ObjectRef control;
+    WindowHandle window;
+    HWND shows;
+    Text propertyName;  // for a control target
+    const std::vector<std::wstring>* textsSeen;
+  };
+  const std::wstring end = wine_test::ToWideString(kEndMessage);
+  const Case cases[] = {
+      {"text box, which has no Caption", ui_.textBox, 0, ui_.textBox->Window(), u"Text",
+       &textBoxTexts_},
+      {"label", ui_.label, 0, ui_.label->Window(), u"Caption", nullptr},
+      {"text box inside the frame", ui_.framedTextBox, 0, ui_.framedTextBox->Window(), u"Text",
+       &framedTextBoxTexts_},
+      {"window of the text box", nullptr, host::win32::FromHwnd(ui_.textBox->Window()),
+       ui_.textBox->Window(), u"", &textBoxTexts_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    textBoxTexts_.clear();
+    framedTextBoxTexts_.clear();
+
+    Outcome outcome = RunEnhanced(ChildCommandLine(0), c.control, c.window);
+
+    EXPECT_EQ(outcome.result, host::kTrue);
+    EXPECT_EQ(outcome.errorNumber, 0);
+    EXPECT_EQ(outcome.errorText, u"");
+    EXPECT_EQ(WindowText(c.shows), end);
+    if (c.textsSeen != nullptr) {
+      // No pump, so no status text came between the two.
+      EXPECT_EQ(*c.textsSeen, (std::vector<std::wstring>{L"Initializing", end}));
+    }
+    const ModuleState& state = ModuleStateView();
+    if (c.control) {
+      EXPECT_EQ(state.targetPropertyName, c.propertyName);
+      EXPECT_EQ(state.formWindow, host::win32::FromHwnd(ui_.form->Window()));
+    } else {
+      EXPECT_EQ(state.targetWindow, c.window);
+    }
+    EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
+  }
+}
+
+TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRuns) {
+  Outcome outcome = RunEnhanced(ChildCommandLine(3500), ui_.framedTextBox, 0, 1);
+
+  EXPECT_EQ(outcome.result, host::kTrue);
+  EXPECT_EQ(outcome.errorNumber, 0);
+  const std::vector<std::wstring>& seen = framedTextBoxTexts_;
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(seen.front(), L"Initializing");
+  EXPECT_EQ(seen.back(), wine_test::ToWideString(kEndMessage));
+  // One tick a second, served at the pumps: texts 1, 2, 0, ... of the array, in turn.
+  std::vector<std::wstring> statusTexts(seen.begin() + 1, seen.end() - 1);
+  EXPECT_GE(statusTexts.size(), 2u);
+  EXPECT_LE(statusTexts.size(), 4u);
+  for (std::size_t i = 0; i < statusTexts.size(); ++i) {
+    EXPECT_EQ(statusTexts[i], wine_test::ToWideString(kStatusTexts[(i + 1) % 3])) << i;
+  }
+  // The timer is stopped: its id is no longer known to the system.
+  EXPECT_EQ(::KillTimer(nullptr, ModuleStateView().timerId), FALSE);
+}
+
+TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
+  const Text commandLine = u"Z:\\runheld\\missing\\program.exe";
+  Outcome outcome = RunEnhanced(commandLine, ui_.textBox, 0);
+
+  EXPECT_EQ(outcome.result, host::kFalse);
+  EXPECT_EQ(outcome.errorNumber, 12);
+  const Text head = u"The Shell command failed with command line \"" + commandLine +
+                    u"\"\r\nRun Error:         53\r\nError Description: File not found\r\n"
+                    u"System Error:      ";
+  ASSERT_EQ(outcome.errorText.compare(0, head.size(), head), 0)
+      << host::Utf8FromText(outcome.errorText);
+  std::size_t numberEnd = outcome.errorText.find(u"\r\n", head.size());
+  ASSERT_NE(numberEnd, Text::npos);
+  std::int32_t systemError =
+      std::stoi(host::Utf8FromText(outcome.errorText.substr(head.size(), numberEnd - head.size())));
+  EXPECT_NE(systemError, 0);
+  const Text systemText = host::SystemErrorText(wine_test::InstalledHost(), systemError);
+  EXPECT_NE(systemText, u"NO ERROR DESCRIPTION AVAILABLE");
+  EXPECT_EQ(outcome.errorText.substr(numberEnd), u"\r\nError Description: " + systemText);
+
+  EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
+  EXPECT_EQ(::KillTimer(nullptr, ModuleStateView().timerId), FALSE) << "the timer still runs";
+  EXPECT_EQ(textBoxTexts_, std::vector<std::wstring>{L"Initializing"});
+}
+
+TEST_F(EnhancedUnitOnWineTest, HiddenOrDestroyedTargetWindowIsRefused) {
+  ::ShowWindow(ui_.textBox->Window(), SW_HIDE);
+  HWND destroyed = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                     nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(destroyed, nullptr);
+  ::DestroyWindow(destroyed);
+  struct Case {
+    HWND window;
+    std::int32_t errorNumber;
+    Text errorText;
+  };
+  const Case cases[] = {
+      {ui_.textBox->Window(), 6,
+       u"The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a visible "
+       u"window."},
+      {destroyed, 5,
+       u"The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a valid "
+       u"window."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errorNumber);
+    Outcome outcome = RunEnhanced(ChildCommandLine(0), nullptr, host::win32::FromHwnd(c.window));
+    EXPECT_EQ(outcome.result, host::kFalse);
+    EXPECT_EQ(outcome.errorNumber, c.errorNumber);
+    EXPECT_EQ(outcome.errorText, c.errorText);
+    EXPECT_EQ(wine_test::OpenOwnRunningChild().get(), nullptr) << "a program was started";
+  }
+  EXPECT_TRUE(textBoxTexts_.empty());
+}
+
+}  // namespace
