@@ -27,6 +27,7 @@ class FormsTest : public testing::Test {
     formArgs.caption = u"Forms Test";
     formArgs.onQueryUnload = [this](host::Boolean& cancel, std::int16_t reason) {
       unloadReasons_.push_back(reason);
+      if (failQueryUnload_) throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
       if (keepOpen_) cancel = host::kTrue;
     };
     formArgs.onUnload = [this] { ++unloads_; };
@@ -51,6 +52,7 @@ class FormsTest : public testing::Test {
   wine_test::TestForm ui_;
   std::vector<std::int16_t> unloadReasons_;
   bool keepOpen_ = false;
+  bool failQueryUnload_ = false;
   int unloads_ = 0;
   int innerChanges_ = 0;
 };
@@ -193,6 +195,26 @@ TEST_F(FormsTest, UnloadAsksQueryUnloadAndTakesTheControlsWindowsAlong) {
   EXPECT_EQ(ErrorNumberOf([&] { Get(ui_.framedTextBox, u"Text"); }), 364);
   EXPECT_EQ(ErrorNumberOf([&] { Get(ui_.form, u"hWnd"); }), 364);
   EXPECT_EQ(Get(ui_.framedTextBox, u"Parent").ToObject(), ui_.frame);
+}
+
+TEST_F(FormsTest, AFailingHandlerIsReportedAndStopsAtTheWindowProcedure) {
+  failQueryUnload_ = true;
+  wine_test::MessageBoxCloser closer(IDOK);
+  ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
+
+  ASSERT_EQ(closer.Boxes().size(), 1u);
+  EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
+  EXPECT_EQ(closer.Boxes()[0].prompt,
+            L"Run-time error '438':\r\n\r\nObject doesn't support this property or method");
+  EXPECT_TRUE(::IsWindow(ui_.form->Window())) << "the failed handler still closed the form";
+}
+
+TEST_F(FormsTest, TabMovesTheFocusThroughTheFormAndIntoTheFrame) {
+  ::SetFocus(ui_.textBox->Window());
+  ASSERT_EQ(::GetFocus(), ui_.textBox->Window());
+  ::PostMessageW(ui_.textBox->Window(), WM_KEYDOWN, VK_TAB, 0);
+  wine_test::InstalledHost().PumpEvents();
+  EXPECT_EQ(::GetFocus(), ui_.framedTextBox->Window());
 }
 
 }  // namespace
