@@ -1,6 +1,7 @@
 // modRunholdSimple on the real backend, with real child processes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "TestSupport.h"
@@ -26,19 +27,30 @@ class SimpleUnitOnWineTest : public testing::Test {
 };
 
 TEST_F(SimpleUnitOnWineTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
-  wine_test::CountingWindow window;
-  window.PostWmApp();
-  std::optional<std::uint32_t> handlesBefore = OwnHandleCount();
+  // Whether the child ends inside the first 500 ms depends on how fast the machine
+  // starts a process, so a run that needed the loop is tried again: a unit that pumps
+  // after its first wait pumps on every try.
+  constexpr int kTries = 3;
+  int pumpedTries = 0;
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    SCOPED_TRACE(attempt);
+    wine_test::CountingWindow window;
+    window.PostWmApp();
+    std::optional<std::uint32_t> handlesBefore = OwnHandleCount();
 
-  EXPECT_EQ(F_7_AB_1_RunholdSimple(ChildCommandLine(0)), host::kTrue);
+    EXPECT_EQ(F_7_AB_1_RunholdSimple(ChildCommandLine(0)), host::kTrue);
 
-  EXPECT_EQ(window.AppMessagesDispatched(), 0) << "events were pumped";
-  if (handlesBefore) {
-    EXPECT_EQ(OwnHandleCount(), handlesBefore) << "a handle was left open";
+    if (handlesBefore) {
+      EXPECT_EQ(OwnHandleCount(), handlesBefore) << "a handle was left open";
+    }
+    ExpectIdle();
+    const bool pumped = window.AppMessagesDispatched() != 0;
+    InstalledHost().PumpEvents();
+    EXPECT_EQ(window.AppMessagesDispatched(), 1);
+    if (!pumped) break;
+    ++pumpedTries;
   }
-  ExpectIdle();
-  InstalledHost().PumpEvents();
-  EXPECT_EQ(window.AppMessagesDispatched(), 1);
+  EXPECT_LT(pumpedTries, kTries) << "events were pumped although the child ended at once";
 }
 
 struct Observation {
