@@ -24,7 +24,7 @@ namespace host::win32::forms {
 struct ControlCreateArgs {
   TwipsRect place;
   bool enabled = true;
-  std::optional<FontSpec> font;  // none: the default GUI font
+  std::optional<FontSettings> font;  // none: the default GUI font
 };
 
 // The system window class that a control kind is made of.

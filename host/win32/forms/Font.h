@@ -6,7 +6,7 @@
 
 namespace host::win32::forms {
 
-struct FontSpec {
+struct FontSettings {
   Text faceName = u"MS Sans Serif";
   double points = 8.0;
   int weight = 400;
@@ -17,6 +17,6 @@ struct FontSpec {
 };
 
 // The font for the screen's resolution; a null owner when the system cannot make it.
-UniqueFont CreateScreenFont(const FontSpec& spec);
+UniqueFont CreateScreenFont(const FontSettings& settings);
 
 }  // namespace host::win32::forms
