@@ -20,4 +20,6 @@ inline Text FromWide(const wchar_t* chars, std::size_t count) {
   return Text(reinterpret_cast<const char16_t*>(chars), count);
 }
 
+inline Text FromWide(const std::wstring& text) { return FromWide(text.data(), text.size()); }
+
 }  // namespace host::win32

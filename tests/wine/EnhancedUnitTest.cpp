@@ -80,7 +80,7 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
     Text propertyName;  // for a control target
     const std::vector<std::wstring>* textsSeen;
   };
-  const std::wstring end = wine_test::ToWideString(kEndMessage);
+  const std::wstring end = host::win32::ToWide(kEndMessage);
   const Case cases[] = {
       {"text box, which has no Caption", ui_.textBox, 0, ui_.textBox->Window(), u"Text",
        &textBoxTexts_},
@@ -124,13 +124,13 @@ TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRun
   const std::vector<std::wstring>& seen = framedTextBoxTexts_;
   ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(seen.front(), L"Initializing");
-  EXPECT_EQ(seen.back(), wine_test::ToWideString(kEndMessage));
+  EXPECT_EQ(seen.back(), host::win32::ToWide(kEndMessage));
   // One tick a second, served at the pumps: texts 1, 2, 0, ... of the array, in turn.
   std::vector<std::wstring> statusTexts(seen.begin() + 1, seen.end() - 1);
   EXPECT_GE(statusTexts.size(), 2u);
   EXPECT_LE(statusTexts.size(), 4u);
   for (std::size_t i = 0; i < statusTexts.size(); ++i) {
-    EXPECT_EQ(statusTexts[i], wine_test::ToWideString(kStatusTexts[(i + 1) % 3])) << i;
+    EXPECT_EQ(statusTexts[i], host::win32::ToWide(kStatusTexts[(i + 1) % 3])) << i;
   }
   // The timer is stopped: its id is no longer known to the system.
   EXPECT_EQ(::KillTimer(nullptr, ModuleStateView().timerId), FALSE);

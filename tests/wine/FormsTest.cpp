@@ -91,7 +91,7 @@ TEST_F(FormsTest, CaptionAndTextRoundTripThroughTheRealWindows) {
     SCOPED_TRACE(host::Utf8FromText(c.object->TypeName()));
     Set(c.object, c.name, Variant::FromString(c.value));
     EXPECT_EQ(Get(c.object, c.name).ToText(), c.value);
-    EXPECT_EQ(WindowTextOf(c.window), wine_test::ToWideString(c.value));
+    EXPECT_EQ(WindowTextOf(c.window), host::win32::ToWide(c.value));
   }
   Set(ui_.textBox, u"Text", Variant::FromLong(42));
   EXPECT_EQ(Get(ui_.textBox, u"Text").ToText(), u"42");

@@ -94,7 +94,7 @@ TEST_F(SimpleUnitOnWineTest, MissingProgramShowsTheLaunchFailureBox) {
   ASSERT_EQ(closer.Boxes().size(), 1u);
   EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
   EXPECT_EQ(closer.Boxes()[0].prompt, L"An error occurred with the Shell command: \r\n\"" +
-                                          wine_test::ToWideString(commandLine) +
+                                          host::win32::ToWide(commandLine) +
                                           L"\"\r\nError: 53\r\nFile not found");
   EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), host::kFalse);
   EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), commandLine);

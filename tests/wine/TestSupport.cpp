@@ -70,11 +70,6 @@ std::wstring WindowTextOf(HWND window) {
   return text;
 }
 
-std::wstring ToWideString(const host::Text& text) { return host::win32::ToWide(text); }
-host::Text FromWideString(const std::wstring& text) {
-  return host::win32::FromWide(text.data(), text.size());
-}
-
 std::wstring ChildPath() {
   std::wstring path(MAX_PATH, L'\0');
   DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
@@ -86,7 +81,7 @@ std::wstring ChildPath() {
 host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag) {
   std::wstring commandLine = L"\"" + ChildPath() + L"\" " + std::to_wstring(milliseconds);
   if (!tag.empty()) commandLine += L" " + tag;
-  return FromWideString(commandLine);
+  return host::win32::FromWide(commandLine);
 }
 
 ChildEvents::ChildEvents(const std::wstring& tag)

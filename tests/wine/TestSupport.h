@@ -14,6 +14,7 @@
 
 #include "host/Text.h"
 #include "host/win32/UniqueHandle.h"
+#include "host/win32/WideText.h"
 #include "host/win32/Win32Host.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/Frame.h"
@@ -125,7 +126,5 @@ TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
                       std::function<void()> onFramedTextBoxChange = {});
 
 std::wstring WindowTextOf(HWND window);
-std::wstring ToWideString(const host::Text& text);
-host::Text FromWideString(const std::wstring& text);
 
 }  // namespace wine_test

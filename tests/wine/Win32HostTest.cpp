@@ -107,7 +107,7 @@ TEST(LaunchProgramTest, StartsACommandLineOutsideTheAnsiCodePage) {
   std::wstring copy = std::wstring(folder) + L"runhold_child_\u03A9\u6F22.exe";
   ASSERT_TRUE(::CopyFileW(wine_test::ChildPath().c_str(), copy.c_str(), FALSE));
 
-  std::int64_t processId = host.LaunchProgram(wine_test::FromWideString(L"\"" + copy + L"\" 0"));
+  std::int64_t processId = host.LaunchProgram(host::win32::FromWide(L"\"" + copy + L"\" 0"));
   UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
   ASSERT_TRUE(process);
   EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);

@@ -1,6 +1,7 @@
 // The run itself: the wait loop's pacing and pumps, cancels at each point where one can
 // arrive, wait errors, and the clean-up at the common end when parts of it fail.
 #include "EnhancedFixture.h"
+#include "tests/native/RuntimeErrorNumber.h"
 
 namespace enhanced_test {
 namespace {
@@ -251,12 +252,8 @@ TEST_F(WaitAndCancelTest, RefusedEndMessageIsDroppedAndTheCleanUpCompletes) {
 TEST_F(WaitAndCancelTest, ErrorRaisedByAnEventHandlerLeavesTheUnitIdleAndClean) {
   EnhancedCall call = WindowCall();
   fake.QueuePumpAction([] { throw host::StandardRuntimeError(host::run_error::kTypeMismatch); });
-  try {
-    call.Run();
-    ADD_FAILURE() << "the handler's error should reach the caller";
-  } catch (const host::RuntimeError& error) {
-    EXPECT_EQ(error.Number(), host::run_error::kTypeMismatch);
-  }
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { call.Run(); }), host::run_error::kTypeMismatch)
+      << "the handler's error should reach the caller";
   EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
   ExpectHandlesAndTimersBalanced();
 
