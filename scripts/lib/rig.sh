@@ -13,18 +13,26 @@ rig_start_display() {
     rig_log "using display $DISPLAY"
     return
   fi
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it once it accepts clients,
+  # so several rigs (worktrees, CI) can start at once without racing for a number.
+  local numberFile
+  numberFile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   RIG_XVFB_PID=$!
-  export DISPLAY=":$n"
-  local i
+  local i n
   for i in $(seq 1 100); do
-    xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && { rig_log "started Xvfb on $DISPLAY"; return; }
+    n=$(tr -dc 0-9 <"$numberFile")
+    if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      rm -f "$numberFile"
+      export DISPLAY=":$n"
+      rig_log "started Xvfb on $DISPLAY"
+      return
+    fi
     kill -0 "$RIG_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  rig_log "Xvfb did not come up on $DISPLAY"
+  rm -f "$numberFile"
+  rig_log "Xvfb did not come up"
   return 1
 }
 
