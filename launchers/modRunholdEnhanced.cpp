@@ -160,25 +160,69 @@ void WriteEndMessage(const ModuleState& state, host::Host& host, const host::Tex
   }
 }
 
+// What a run holds from its timer start on: the status timer, the running flag and, once
+// it waits, a cancel flag and stored command line that its end clears. Each way out gives
+// them back at its own step. An exception that passes through (an event handler's error
+// out of the pump, memory that ran out) gets whatever is left from the destructor, or the
+// unit would stay "running" with its timer live, and refuse every later call as busy.
+class RunHold {
+ public:
+  explicit RunHold(ModuleState& state) : state_(state) {}
+  ~RunHold() {
+    ClearRunning();
+    try {
+      StopTimer();
+    } catch (...) {
+      // Already unwinding; only the KillTimer box could throw here.
+    }
+    if (waiting_) ClearRunState();
+  }
+  RunHold(const RunHold&) = delete;
+  RunHold& operator=(const RunHold&) = delete;
+
+  void MarkRunning() {
+    state_.running = kTrue;
+    running_ = true;
+  }
+  void ClearRunning() {
+    if (!running_) return;
+    running_ = false;
+    state_.running = kFalse;
+  }
+  void StopTimer() {
+    if (!timerOn_) return;
+    timerOn_ = false;
+    F_7_AB_1_EndTimer();
+  }
+  void BeginWaiting() { waiting_ = true; }
+  void ClearRunState() {
+    waiting_ = false;
+    state_.cancelRequested = kFalse;
+    state_.commandLine.clear();
+  }
+
+ private:
+  ModuleState& state_;
+  bool timerOn_ = true;
+  bool running_ = false;
+  bool waiting_ = false;
+};
+
 // Steps from the running flag to the return; the status timer is already on.
 host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInterval,
                            const host::Text& endMessage, CallOutputs outputs) {
   ModuleState& state = MutableModuleState();
   host::Host& host = host::Current();
+  // Declared before the handle: unwinding closes the handle before it stops the timer.
+  RunHold hold(state);
 
-  state.running = kTrue;
+  hold.MarkRunning();
   std::int64_t processId = 0;
   std::optional<host::RuntimeError> launchError;
   try {
     processId = host.LaunchProgram(commandLine);
   } catch (const host::RuntimeError& error) {
     launchError = error;
-  } catch (...) {
-    // Not a report of the launch (memory ran out, say): it goes on to our caller, but the
-    // timer is given back first.
-    state.running = kFalse;
-    F_7_AB_1_EndTimer();
-    throw;
   }
   if (launchError) {
     const std::int32_t systemError = host.LastSystemError();
@@ -186,8 +230,8 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
         {et::kLaunchFailedNumber,
          et::LaunchFailure(commandLine, launchError->Number(), launchError->Description(),
                            systemError, SystemText(systemError))});
-    F_7_AB_1_EndTimer();
-    state.running = kFalse;
+    hold.StopTimer();
+    hold.ClearRunning();
     return kFalse;
   }
 
@@ -197,34 +241,23 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
     const std::int32_t systemError = host.LastSystemError();
     outputs.Refuse({et::kOpenProcessFailedNumber,
                     et::OpenProcessFailure(systemError, SystemText(systemError))});
-    F_7_AB_1_EndTimer();
-    state.running = kFalse;
+    hold.StopTimer();
+    hold.ClearRunning();
     return kFalse;  // the started program runs on by itself
   }
 
-  host::Boolean result = kFalse;
-  try {
-    result = WaitForProgramEnd(process.Get(), waitInterval, outputs);
-  } catch (...) {
-    // Raised by an event handler that the pump ran. It goes on to our caller, but the
-    // unit must not stay "running" with its timer live and the handle open, or every
-    // later call would be refused as busy.
-    state.running = kFalse;
-    process.Close();
-    F_7_AB_1_EndTimer();
-    throw;
-  }
+  hold.BeginWaiting();
+  const host::Boolean result = WaitForProgramEnd(process.Get(), waitInterval, outputs);
 
   // Common end, in its fixed order. A cancel that came in the last pump still
   // suppresses the end message, though not the result.
-  state.running = kFalse;
+  hold.ClearRunning();
   if (state.cancelRequested == kFalse && !endMessage.empty()) {
     WriteEndMessage(state, host, endMessage);
   }
   process.Close();
-  F_7_AB_1_EndTimer();
-  state.cancelRequested = kFalse;
-  state.commandLine.clear();
+  hold.StopTimer();
+  hold.ClearRunState();
   return result;
 }
 

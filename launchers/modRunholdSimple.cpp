@@ -72,6 +72,27 @@ void ClearPerRunState() {
   moduleState.cancelRequested = host::kFalse;
 }
 
+// Holds the per-run state from the running flag on. The run clears it at its own step;
+// the destructor clears it when an exception passes through instead (memory that ran
+// out inside an event handler, say), or the unit would stay marked as running a program
+// that nobody waits for, and the form's close question would ask about it.
+class PerRunStateHold {
+ public:
+  PerRunStateHold() { moduleState.running = host::kTrue; }
+  ~PerRunStateHold() { Clear(); }
+  PerRunStateHold(const PerRunStateHold&) = delete;
+  PerRunStateHold& operator=(const PerRunStateHold&) = delete;
+
+  void Clear() {
+    if (cleared_) return;
+    cleared_ = true;
+    ClearPerRunState();
+  }
+
+ private:
+  bool cleared_ = false;
+};
+
 // The first wait has no pump; each later one is followed by a pump, and its result is
 // looked at only after that pump, so a cancel made there still sees a reported end.
 host::Boolean WaitUntilEnded(host::ProcessHandle process) {
@@ -120,7 +141,9 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
     return result;
   }
 
-  moduleState.running = host::kTrue;
+  // Declared before the handle, so that an exception unwinding past both closes the
+  // handle first and clears the state second, as the end of a run does.
+  PerRunStateHold runState;
 
   host::ProcessHandleOwner process(host,
                                    host.OpenProcess(host::win::kSynchronize, false, processId));
@@ -128,14 +151,14 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
     const std::int32_t systemErrorNumber = host.LastSystemError();
     ShowOkBoxTrapped(
         SystemFailureMessage(u"An error occurred with OpenProcess.", systemErrorNumber));
-    ClearPerRunState();
+    runState.Clear();
     return result;
   }
 
   result = WaitUntilEnded(process.Get());
 
   process.Close();
-  ClearPerRunState();
+  runState.Clear();
   return result;
 }
 

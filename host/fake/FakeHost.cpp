@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace host::fake {
@@ -33,9 +34,59 @@ std::string LowerAscii(std::string text) {
 // The fake's own clock reading as a Windows tick count (it wraps like GetTickCount).
 std::uint32_t TickCount(std::uint64_t nowMs) { return static_cast<std::uint32_t>(nowMs); }
 
+using Way = Fault::Way;
+
 }  // namespace
 
+const char* CallName(Call call) {
+  switch (call) {
+    case Call::kOpenProcess: return "OpenProcess";
+    case Call::kWaitForSingleObject: return "WaitForSingleObject";
+    case Call::kCloseHandle: return "CloseHandle";
+    case Call::kFormatMessage: return "FormatMessageA";
+    case Call::kIsWindow: return "IsWindow";
+    case Call::kIsWindowVisible: return "IsWindowVisible";
+    case Call::kSetWindowText: return "SetWindowTextA";
+    case Call::kSetTimer: return "SetTimer";
+    case Call::kKillTimer: return "KillTimer";
+    case Call::kPathFindOnPath: return "PathFindOnPathA";
+    case Call::kLaunchProgram: return "LaunchProgram";
+    case Call::kPumpEvents: return "PumpEvents";
+    case Call::kShowMessageBox: return "ShowMessageBox";
+    case Call::kSetProperty: return "SetPropertyByName";
+    case Call::kGetProperty: return "GetPropertyByName";
+    case Call::kIsControl: return "IsControl";
+    case Call::kTypeNameOf: return "TypeNameOf";
+  }
+  return "?";
+}
+
 // ---- Scripting.
+
+void FakeHost::InjectFault(Call call, int nth, Fault fault) {
+  faults_[{call, CallCount(call) + nth}] = fault;
+}
+
+std::optional<Fault> FakeHost::Enter(Call call) {
+  const int number = ++callCounts_[static_cast<int>(call)];
+  callLog_.push_back(call);
+  const auto found = faults_.find({call, number});
+  if (found == faults_.end()) return std::nullopt;
+  const Fault fault = found->second;
+  faults_.erase(found);
+  faultsFired_.push_back(FaultFired{call, fault});
+  switch (fault.way) {
+    case Way::kRuntimeError:
+      lastError_ = fault.lastError;
+      throw StandardRuntimeError(fault.errorNumber);
+    case Way::kOutOfMemory:
+      throw std::bad_alloc();
+    case Way::kFailure:
+    case Way::kOddResult:
+      break;
+  }
+  return fault;
+}
 
 void FakeHost::QueueLaunch(Launch launch) { launchQueue_.push_back(std::move(launch)); }
 
@@ -153,6 +204,11 @@ void FakeHost::FireDueTimers() {
 ProcessHandle FakeHost::OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                                     std::uint32_t processId) {
   openProcessCalls_.push_back(OpenProcessMade{desiredAccess, inheritHandle, processId});
+  if (const std::optional<Fault> fault = Enter(Call::kOpenProcess)) {
+    lastError_ = fault->lastError;
+    // An odd result is a handle that names nothing this fake knows.
+    return fault->way == Way::kOddResult ? fault->result : 0;
+  }
   if (openProcessFailure_) {
     lastError_ = *openProcessFailure_;
     openProcessFailure_.reset();
@@ -167,12 +223,16 @@ ProcessHandle FakeHost::OpenProcess(std::uint32_t desiredAccess, bool inheritHan
   handles_[handle] = processId;
   ++handlesOpened_;
   lastError_ = 0;
+  openProcessCalls_.back().handle = handle;
   return handle;
 }
 
 std::uint32_t FakeHost::WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) {
-  if (++waitCount_ > kRunawayWaitLimit) {
-    throw std::logic_error("FakeHost::WaitForSingleObject: runaway wait loop");
+  if (++waitCount_ > runawayWaitLimit_) throw RunawayWait();
+  if (const std::optional<Fault> fault = Enter(Call::kWaitForSingleObject)) {
+    nowMs_ += milliseconds == kInfinite ? 0 : milliseconds;
+    lastError_ = fault->lastError;
+    return fault->way == Way::kOddResult ? fault->result : win::kWaitFailed;
   }
   if (!waitOverrides_.empty()) {
     const WaitOverride scripted = waitOverrides_.front();
@@ -204,6 +264,11 @@ std::uint32_t FakeHost::WaitForSingleObject(ProcessHandle handle, std::uint32_t 
 }
 
 std::int32_t FakeHost::CloseHandle(ProcessHandle handle) {
+  if (const std::optional<Fault> fault = Enter(Call::kCloseHandle)) {
+    if (handles_.erase(handle) != 0) ++handlesClosed_;
+    lastError_ = fault->lastError;
+    return 0;
+  }
   if (handles_.erase(handle) == 0) {
     lastError_ = error::kInvalidHandle;
     return 0;
@@ -222,6 +287,11 @@ std::uint32_t FakeHost::FormatMessageA(std::uint32_t flags, const void* /*source
   // A size larger than the buffer would let the real function write past its end.
   if (size > buffer.size()) {
     throw std::logic_error("FakeHost::FormatMessageA: size exceeds the buffer");
+  }
+  if (const std::optional<Fault> fault = Enter(Call::kFormatMessage)) {
+    lastError_ = fault->lastError;
+    // An odd count comes with nothing written: the buffer holds what the caller put there.
+    return fault->way == Way::kOddResult ? fault->result : 0;
   }
   if ((flags & win::kFormatMessageFromSystem) == 0) {
     lastError_ = error::kInvalidParameter;
@@ -244,12 +314,20 @@ std::uint32_t FakeHost::FormatMessageA(std::uint32_t flags, const void* /*source
 }
 
 std::int32_t FakeHost::IsWindow(WindowHandle window) {
+  if (const std::optional<Fault> fault = Enter(Call::kIsWindow)) {
+    lastError_ = fault->lastError;
+    return fault->way == Way::kOddResult ? static_cast<std::int32_t>(fault->result) : 0;
+  }
   const bool exists = windows_.count(window) != 0;
   lastError_ = exists ? 0 : error::kInvalidWindowHandle;
   return exists ? 1 : 0;
 }
 
 std::int32_t FakeHost::IsWindowVisible(WindowHandle window) {
+  if (const std::optional<Fault> fault = Enter(Call::kIsWindowVisible)) {
+    lastError_ = fault->lastError;
+    return fault->way == Way::kOddResult ? static_cast<std::int32_t>(fault->result) : 0;
+  }
   const auto found = windows_.find(window);
   if (found == windows_.end()) {
     lastError_ = error::kInvalidWindowHandle;
@@ -260,6 +338,10 @@ std::int32_t FakeHost::IsWindowVisible(WindowHandle window) {
 }
 
 std::int32_t FakeHost::SetWindowTextA(WindowHandle window, const Text& text) {
+  if (const std::optional<Fault> fault = Enter(Call::kSetWindowText)) {
+    lastError_ = fault->lastError;
+    return fault->way == Way::kOddResult ? static_cast<std::int32_t>(fault->result) : 0;
+  }
   const auto found = windows_.find(window);
   if (found == windows_.end()) {
     lastError_ = error::kInvalidWindowHandle;
@@ -279,6 +361,10 @@ std::int32_t FakeHost::SetWindowTextA(WindowHandle window, const Text& text) {
 
 TimerId FakeHost::SetTimer(WindowHandle window, TimerId /*id*/, std::uint32_t milliseconds,
                            TimerProc callback) {
+  if (const std::optional<Fault> fault = Enter(Call::kSetTimer)) {
+    lastError_ = fault->lastError;
+    return 0;
+  }
   if (setTimerFailure_) {
     lastError_ = *setTimerFailure_;
     setTimerFailure_.reset();
@@ -297,9 +383,11 @@ TimerId FakeHost::SetTimer(WindowHandle window, TimerId /*id*/, std::uint32_t mi
 }
 
 std::int32_t FakeHost::KillTimer(WindowHandle /*window*/, TimerId id) {
-  if (killTimerFailure_) {
-    lastError_ = *killTimerFailure_;
-    killTimerFailure_.reset();
+  const std::optional<Fault> fault = Enter(Call::kKillTimer);
+  if (fault || killTimerFailure_) {
+    lastError_ = fault ? fault->lastError : *killTimerFailure_;
+    if (!fault) killTimerFailure_.reset();
+    if (timers_.count(id) != 0) killFailed_.insert(id);
     return 0;  // the timer keeps running, as it would after a real failure
   }
   if (timers_.erase(id) == 0) {
@@ -314,6 +402,10 @@ std::int32_t FakeHost::KillTimer(WindowHandle /*window*/, TimerId id) {
 std::int32_t FakeHost::PathFindOnPathA(std::string& buffer) {
   const std::string name = buffer.substr(0, buffer.find('\0'));
   buffer.assign(win::kMaxPath, '\0');
+  if (const std::optional<Fault> fault = Enter(Call::kPathFindOnPath)) {
+    lastError_ = fault->lastError;
+    return fault->way == Way::kOddResult ? static_cast<std::int32_t>(fault->result) : 0;
+  }
   if (name.size() >= win::kMaxPath) {
     lastError_ = error::kFilenameTooLong;
     return 0;
@@ -338,6 +430,17 @@ std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
     launchQueue_.pop_front();
   }
   lastError_ = launch.lastError;
+  try {
+    if (const std::optional<Fault> fault = Enter(Call::kLaunchProgram)) {
+      lastError_ = fault->lastError;
+      // A failure gives id 0; an odd result is an id that names no started program.
+      launches_.push_back(LaunchMade{commandLine, 0});
+      return fault->way == Way::kOddResult ? static_cast<std::int64_t>(fault->result) : 0;
+    }
+  } catch (...) {
+    launches_.push_back(LaunchMade{commandLine, 0});
+    throw;
+  }
   if (launch.error) {
     launches_.push_back(LaunchMade{commandLine, 0});
     throw *launch.error;
@@ -360,6 +463,7 @@ std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
 
 void FakeHost::PumpEvents() {
   ++pumpCount_;
+  Enter(Call::kPumpEvents);  // a pump only fails by raising
   // Taken off the queue before it runs: it may pump again (a nested call).
   if (!pumpActions_.empty()) {
     const std::function<void()> action = std::move(pumpActions_.front());
@@ -377,6 +481,9 @@ void FakeHost::PumpEvents() {
 std::int32_t FakeHost::ShowMessageBox(const Text& prompt, std::int32_t buttons,
                                       const std::optional<Text>& title) {
   messageBoxes_.push_back(MessageBoxShown{prompt, buttons, title});
+  if (const std::optional<Fault> fault = Enter(Call::kShowMessageBox)) {
+    return static_cast<std::int32_t>(fault->result);
+  }
   if (!messageBoxActions_.empty()) {
     const std::function<void()> action = std::move(messageBoxActions_.front());
     messageBoxActions_.pop_front();
@@ -389,6 +496,35 @@ std::int32_t FakeHost::ShowMessageBox(const Text& prompt, std::int32_t buttons,
     return answer;
   }
   return buttons == msgbox::kYesNo ? msgbox::kYes : msgbox::kOk;
+}
+
+void FakeHost::SetPropertyByName(const ObjectRef& object, const Text& name, const Variant& value,
+                                 std::uint32_t localeId) {
+  Enter(Call::kSetProperty);  // a write only fails by raising
+  Host::SetPropertyByName(object, name, value, localeId);
+}
+
+Variant FakeHost::GetPropertyByName(const ObjectRef& object, const Text& name) {
+  if (Enter(Call::kGetProperty)) return Variant();
+  return Host::GetPropertyByName(object, name);
+}
+
+Boolean FakeHost::IsControl(const ObjectRef& object) {
+  if (const std::optional<Fault> fault = Enter(Call::kIsControl)) {
+    return ToBoolean(fault->result != 0);
+  }
+  return Host::IsControl(object);
+}
+
+Text FakeHost::TypeNameOf(const Variant& value) {
+  if (Enter(Call::kTypeNameOf)) return Text();
+  return Host::TypeNameOf(value);
+}
+
+int FakeHost::ActiveTimersAfterFailedKill() const {
+  int count = 0;
+  for (const auto& entry : timers_) count += killFailed_.count(entry.first) != 0 ? 1 : 0;
+  return count;
 }
 
 std::string FakeHost::ToAnsi(const Text& text) const {

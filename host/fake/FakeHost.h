@@ -15,7 +15,11 @@
 // Timers: thread timers only (window 0); periods below 10 ms count as 10, as in
 // Windows. A due timer fires once per pump however many periods have passed.
 // A wait loop that never ends (no cancel, a program that never ends) would hang the
-// test run: after kRunawayWaitLimit waits, a wait throws std::logic_error instead.
+// test run: after kRunawayWaitLimit waits (or the limit set), a wait throws
+// RunawayWait, a std::logic_error, instead.
+// Faults: any one call of any kind can be made to fail in each way the seam allows
+// (InjectFault); every call is logged by kind, so a recording run lists the call sites
+// that a fault table then walks one at a time.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +28,66 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/Host.h"
 
 namespace host::fake {
+
+// Every call of the seam that the fake answers, one kind per entry point.
+enum class Call {
+  kOpenProcess,
+  kWaitForSingleObject,
+  kCloseHandle,
+  kFormatMessage,
+  kIsWindow,
+  kIsWindowVisible,
+  kSetWindowText,
+  kSetTimer,
+  kKillTimer,
+  kPathFindOnPath,
+  kLaunchProgram,
+  kPumpEvents,
+  kShowMessageBox,
+  kSetProperty,
+  kGetProperty,
+  kIsControl,
+  kTypeNameOf,
+};
+constexpr int kCallKindCount = static_cast<int>(Call::kTypeNameOf) + 1;
+const char* CallName(Call call);
+
+// How one injected call misbehaves.
+struct Fault {
+  enum class Way {
+    // The call's own failure answer with `lastError`: 0 (no handle, no window, no timer,
+    // no text, not found), WAIT_FAILED, a launch that gives process id 0. A failed
+    // CloseHandle has still let the handle go: the caller cannot do more than call it.
+    kFailure,
+    // An answer the caller may not expect, `result`, with `lastError`: any wait value,
+    // a nonzero window test, a button nobody offered, a process id that narrows to 0, a
+    // property read of Empty, an IsControl answer of `result != 0`.
+    kOddResult,
+    // RuntimeError `errorNumber` with its standard text, where the seam raises one
+    // (LaunchProgram, FormatMessageA, property reads and writes) or where a host lets an
+    // event handler's error out of PumpEvents; LastSystemError becomes `lastError`.
+    kRuntimeError,
+    // std::bad_alloc: the memory ran out somewhere inside the call.
+    kOutOfMemory,
+  };
+  Way way = Way::kFailure;
+  std::uint32_t result = 0;
+  std::int32_t lastError = 0;
+  std::int32_t errorNumber = 0;
+};
+
+// Thrown by a wait past the runaway limit.
+class RunawayWait : public std::logic_error {
+ public:
+  RunawayWait() : std::logic_error("FakeHost::WaitForSingleObject: runaway wait loop") {}
+};
 
 class FakeHost : public Host {
  public:
@@ -86,6 +144,21 @@ class FakeHost : public Host {
   // Files that PathFindOnPathA finds, by name (compared without regard to case).
   void AddFileOnPath(std::string name, std::string fullPath);
 
+  // ---- Scripting: faults of any call.
+  // The `nth` call of kind `call` from now on (1 for the next one) misbehaves as `fault`
+  // instead of answering; several faults may wait at once, each fires once.
+  void InjectFault(Call call, int nth, Fault fault);
+  // Calls of `call` made so far, and every call in order.
+  int CallCount(Call call) const { return callCounts_[static_cast<int>(call)]; }
+  const std::vector<Call>& CallLog() const { return callLog_; }
+  // Faults that have fired so far, in order, with their kind.
+  struct FaultFired {
+    Call call;
+    Fault fault;
+  };
+  const std::vector<FaultFired>& FaultsFired() const { return faultsFired_; }
+  void SetRunawayWaitLimit(int waits) { runawayWaitLimit_ = waits; }
+
   // ---- Windows.
   WindowHandle AddWindow(bool visible = true, Text text = u"");
   void SetWindowVisible(WindowHandle window, bool visible);
@@ -118,6 +191,7 @@ class FakeHost : public Host {
     std::uint32_t desiredAccess;
     bool inheritHandle;
     std::uint32_t processId;
+    ProcessHandle handle = 0;  // what the call gave
   };
   const std::vector<OpenProcessMade>& OpenProcessCalls() const { return openProcessCalls_; }
   int HandlesOpened() const { return handlesOpened_; }
@@ -126,6 +200,8 @@ class FakeHost : public Host {
   int TimersStarted() const { return timersStarted_; }
   int TimersStopped() const { return timersStopped_; }
   int ActiveTimerCount() const { return static_cast<int>(timers_.size()); }
+  // Live timers that a KillTimer failed to stop; any other live timer was never stopped.
+  int ActiveTimersAfterFailedKill() const;
   // The period of the live timer `id` (0 when there is none).
   std::uint32_t TimerPeriod(TimerId id) const;
   // Fires every live timer once, as a pump would when each is due.
@@ -151,10 +227,18 @@ class FakeHost : public Host {
   void PumpEvents() override;
   std::int32_t ShowMessageBox(const Text& prompt, std::int32_t buttons,
                               const std::optional<Text>& title) override;
+  void SetPropertyByName(const ObjectRef& object, const Text& name, const Variant& value,
+                         std::uint32_t localeId) override;
+  Variant GetPropertyByName(const ObjectRef& object, const Text& name) override;
+  Boolean IsControl(const ObjectRef& object) override;
+  Text TypeNameOf(const Variant& value) override;
   std::string ToAnsi(const Text& text) const override;  // Latin-1; others become '?'
   Text FromAnsi(const std::string& ansi) const override;
 
  private:
+  // Counts and logs the call; gives the fault scheduled for it, if any. A fault that
+  // raises is raised here.
+  std::optional<Fault> Enter(Call call);
   struct Process {
     std::uint64_t endsAtMs;  // UINT64_MAX: never
   };
@@ -197,6 +281,12 @@ class FakeHost : public Host {
   std::vector<MessageBoxShown> messageBoxes_;
   std::vector<LaunchMade> launches_;
   std::vector<OpenProcessMade> openProcessCalls_;
+  std::map<std::pair<Call, int>, Fault> faults_;  // (kind, call number) -> fault
+  int callCounts_[kCallKindCount] = {};
+  std::vector<Call> callLog_;
+  std::vector<FaultFired> faultsFired_;
+  std::set<TimerId> killFailed_;
+  int runawayWaitLimit_ = kRunawayWaitLimit;
   int pumpCount_ = 0;
   int waitCount_ = 0;
   int formatMessageCount_ = 0;
