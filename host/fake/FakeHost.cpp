@@ -64,7 +64,7 @@ const char* CallName(Call call) {
 // ---- Scripting.
 
 void FakeHost::InjectFault(Call call, int nth, Fault fault) {
-  faults_[{call, CallCount(call) + nth}] = fault;
+  faults_.emplace(std::make_pair(call, CallCount(call) + nth), fault);
 }
 
 std::optional<Fault> FakeHost::Enter(Call call) {
@@ -207,7 +207,8 @@ ProcessHandle FakeHost::OpenProcess(std::uint32_t desiredAccess, bool inheritHan
   if (const std::optional<Fault> fault = Enter(Call::kOpenProcess)) {
     lastError_ = fault->lastError;
     // An odd result is a handle that names nothing this fake knows.
-    return fault->way == Way::kOddResult ? fault->result : 0;
+    openProcessCalls_.back().handle = fault->way == Way::kOddResult ? fault->result : 0;
+    return openProcessCalls_.back().handle;
   }
   if (openProcessFailure_) {
     lastError_ = *openProcessFailure_;

@@ -146,7 +146,8 @@ class FakeHost : public Host {
 
   // ---- Scripting: faults of any call.
   // The `nth` call of kind `call` from now on (1 for the next one) misbehaves as `fault`
-  // instead of answering; several faults may wait at once, each fires once.
+  // instead of answering; several faults may wait at once, each fires once, and a
+  // second fault for a call that already has one is ignored.
   void InjectFault(Call call, int nth, Fault fault);
   // Calls of `call` made so far, and every call in order.
   int CallCount(Call call) const { return callCounts_[static_cast<int>(call)]; }
