@@ -193,7 +193,8 @@ void FakeHost::FireDueTimers() {
     if (found == timers_.end()) continue;
     // Ticks that were missed while nobody pumped collapse into this one, as WM_TIMER does.
     Timer& timer = found->second;
-    while (timer.nextDueMs <= nowMs_) timer.nextDueMs += timer.periodMs;
+    // Counted, not stepped: one wait may pass millions of periods.
+    timer.nextDueMs += ((nowMs_ - timer.nextDueMs) / timer.periodMs + 1) * timer.periodMs;
     const TimerProc callback = timer.callback;
     if (callback != nullptr) callback(nullptr, kWmTimer, id, TickCount(nowMs_));
   }

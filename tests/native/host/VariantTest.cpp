@@ -84,7 +84,8 @@ TEST(VariantTest, CopyIsIndependentDownToNestedArrays) {
   EXPECT_EQ(copied.Array().UpperBound(), 6);
   EXPECT_EQ(assigned.Array().At(5).ToText(), u"x");
 
-  assigned = assigned;  // self-assignment keeps the array
+  const host::Variant& self = assigned;  // through a reference, as aliasing code would
+  assigned = self;                        // self-assignment keeps the array
   EXPECT_EQ(assigned.Array().At(5).ToText(), u"x");
 }
 
