@@ -1,8 +1,15 @@
 // Calls of both launcher units on a fake host, with the invariants that must hold after
 // every return or throw: every opened process handle closed, every started timer stopped
 // (but one whose KillTimer failed), the running flags False and the stored command lines
-// as the unit's rules leave them, and no exception out of a call but those the unit lets
-// through to its caller. Shared by the fault table and the fuzzer, so both check alike.
+// and cancel flags as the unit's rules leave them, and no exception out of a call but
+// those the unit lets through to its caller:
+// - the simple unit: no run-time error at all;
+// - the enhanced unit: the caller's mistakes (a control whose climb to a form fails: 13,
+//   91, 438; an array with nothing at its lower bound or with more dimensions: 9; a cycle
+//   time whose period overflows: 6), and an event handler's error that the host lets out
+//   of the pump, which is not the unit's to swallow;
+// - either unit: memory that ran out (std::bad_alloc), after the unit gave back its run.
+// Shared by the fault table and the fuzzer, so both check alike.
 #pragma once
 
 #include <cstdint>

@@ -213,10 +213,12 @@ const Scenario kScenarios[] = {
        run.fake.QueueLaunch(EndsAfter(1600));
        run.calls.Enhanced(args);
      }},
-    {"EnhancedKillTimerFailureBox",
+    {"EnhancedKillTimerFailureBoxWithATickInsideIt",
      [](FakeRun& run) {
        EnhancedArgs args = WindowTarget(run);
        run.fake.FailNextKillTimer(87);
+       // The timer that could not be stopped ticks on while its box is open.
+       run.fake.QueueMessageBoxAction([&run] { run.fake.FireTimersNow(); });
        run.fake.QueueLaunch(EndsAfter(1100));
        run.calls.Enhanced(args);
      }},
