@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/resources/ResourceIds.h"
+#include "ResourceIds.h"
 #include "app/shell/FrmTestControls.h"
 
 namespace app::shell {

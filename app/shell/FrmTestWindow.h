@@ -20,6 +20,8 @@ class FrmTestWindow {
 
   void Show();
   bool IsLoaded() const { return form_->IsLoaded(); }
+  // Null once the form is unloaded.
+  HWND FormWindow() const { return form_->Window(); }
 
   // Where the controls' events go; filled once every control exists.
   struct HandlerSlot {
