@@ -33,7 +33,7 @@ struct CloseRow {
   const char* name;
   Waiting waiting;
   std::int16_t reason;
-  std::vector<std::int32_t> answers = {};  // to the questions, in order
+  std::vector<std::int32_t> answers = {};   // to the questions, in order
   std::vector<std::string> questions = {};  // their titles, in order
   bool formStays = false;
   // The result boxes in the order they come (the inner run's first).
@@ -43,7 +43,9 @@ struct CloseRow {
 void PrintTo(const CloseRow& row, std::ostream* out) { *out << row.name; }
 
 const CloseRow kCloseRows[] = {
-    {.name = "NothingWaitingCloseBox", .waiting = Waiting::kNone, .reason = reason::kFormControlMenu},
+    {.name = "NothingWaitingCloseBox",
+     .waiting = Waiting::kNone,
+     .reason = reason::kFormControlMenu},
     {.name = "NothingWaitingCloseButton", .waiting = Waiting::kNone, .reason = reason::kFormCode},
     {.name = "NothingWaitingSessionEnd", .waiting = Waiting::kNone, .reason = reason::kAppWindows},
     {.name = "NothingWaitingFromOutside",

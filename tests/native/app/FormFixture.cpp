@@ -53,7 +53,8 @@ void FormTest::BuildFormFromDesign() {
         design.container != nullptr ? controls_.at(design.container) : form;
     std::shared_ptr<FakeObject> control = MakeFromDesign(design, container, fake);
     control->SetName(design.name);
-    control->SetDesignValue(u"Enabled", host::Variant::FromBoolean(host::ToBoolean(design.enabled)));
+    control->SetDesignValue(u"Enabled",
+                            host::Variant::FromBoolean(host::ToBoolean(design.enabled)));
     controls_[design.name] = std::move(control);
   }
   text1Window = Control(u"Text1")->Value(u"hWnd").ToLong();
@@ -133,7 +134,8 @@ std::vector<std::string> FormTest::Writes() const {
 
 std::vector<std::string> FormTest::BoxPrompts() const {
   std::vector<std::string> prompts;
-  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) prompts.push_back(U8(box.prompt));
+  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes())
+    prompts.push_back(U8(box.prompt));
   return prompts;
 }
 

@@ -46,16 +46,15 @@ void PrintTo(const ArgumentsRow& row, std::ostream* out) { *out << row.name; }
 const ArgumentsRow kArgumentsRows[] = {
     {.name = "ByReferenceToControl",
      .displayOption = u"optDisplayByControl",
-     .text1Writes = {"Initializing", "Running Notepad.", "Close NotePad when done.",
-                     "Please Wait.", "Shell'd Application has terminated."}},
+     .text1Writes = {"Initializing", "Running Notepad.", "Close NotePad when done.", "Please Wait.",
+                     "Shell'd Application has terminated."}},
     {.name = "ByHWndOfControlWithoutEndMessage",
      .displayOption = u"optDisplayByHWnd",
      .windowWrites = {"Initializing", "Running Notepad.", "Close NotePad when done.",
                       "Please Wait."}},
 };
 
-class CommandArgumentsTest : public FormTest,
-                             public ::testing::WithParamInterface<ArgumentsRow> {};
+class CommandArgumentsTest : public FormTest, public ::testing::WithParamInterface<ArgumentsRow> {};
 
 TEST_P(CommandArgumentsTest, EnhancedUnitGetsTheFormsArguments) {
   const ArgumentsRow& row = GetParam();
@@ -131,7 +130,8 @@ const ResultRow kResultRows[] = {
                  kSimpleFalse}},
     {.name = "SimpleCancelledIsFalse",
      .enhanced = false,
-     .script = [](FormTest& t) { t.Step([] { modRunholdSimple::F_7_AB_1_CancelRunholdSimple(); }); },
+     .script =
+         [](FormTest& t) { t.Step([] { modRunholdSimple::F_7_AB_1_CancelRunholdSimple(); }); },
      .prompts = {kSimpleFalse}},
     {.name = "EnhancedTrue",
      .enhanced = true,

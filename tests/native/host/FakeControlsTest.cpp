@@ -27,8 +27,8 @@ std::shared_ptr<FakeObject> MakeOfKind(const Text& kind, const std::shared_ptr<F
   return makers.at(kind)();
 }
 
-class FakePropertyAccessTest
-    : public ::testing::TestWithParam<control_properties::PropertyAccess> {};
+class FakePropertyAccessTest : public ::testing::TestWithParam<control_properties::PropertyAccess> {
+};
 
 TEST_P(FakePropertyAccessTest, AnswersAsTheRealControls) {
   const auto form = host::fake::MakeForm(0x100);
@@ -59,8 +59,8 @@ TEST(FakeControlsTest, OneWriteLogForTheFormAndEveryControlOnIt) {
   for (const FakeObject::Write& write : form->FormWrites()) {
     log.push_back(host::Utf8FromText(write.control + u"." + write.name + u"=" + write.value));
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"opt.Enabled=False", "Label.caption=x",
-                                           "fra.Enabled=True"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"opt.Enabled=False", "Label.caption=x", "fra.Enabled=True"}));
   EXPECT_EQ(&option->FormWrites(), &form->FormWrites());
   ASSERT_EQ(frame->Writes().size(), 1u);  // each object still tells its own writes
   EXPECT_EQ(frame->Value(u"Enabled").GetKind(), Variant::Kind::Boolean);
@@ -82,7 +82,7 @@ TEST(FakeControlsTest, OptionGroupKeepsOneSelectedAndRaisesClickOnGainingIt) {
   });
 
   second->Click();
-  second->Click();                                          // already selected: nothing
+  second->Click();                                                  // already selected: nothing
   first->SetProperty(u"Value", Variant::FromBoolean(host::kTrue));  // by code: Click too
   first->SetProperty(u"Enabled", Variant::FromBoolean(host::kFalse));
   second->SetProperty(u"Enabled", Variant::FromBoolean(host::kFalse));
