@@ -4,6 +4,9 @@
 # include/Runheld, so that users include "launchers/modRunholdSimple.h" as we do.
 include(GNUInstallDirs)
 set(RUNHELD_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/Runheld)
+# The standard a program needs for our installed headers (we build with a newer one);
+# host_core asks it of every user, and the header check compiles with it.
+set(RUNHELD_PUBLIC_CXX_STANDARD 17)
 
 function(runheld_install_library target exportName)
   set_target_properties(${target} PROPERTIES
