@@ -180,7 +180,7 @@ TEST_F(FormsTest, EnabledIsTheWindowsInputState) {
 TEST_F(FormsTest, UnloadAsksQueryUnloadAndTakesTheControlsWindowsAlong) {
   HWND innerWindow = ui_.framedTextBox->Window();
   keepOpen_ = true;
-  ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
+  ::SendMessageW(ui_.form->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(ui_.form->Unload());
   EXPECT_TRUE(::IsWindow(ui_.form->Window()));
   EXPECT_EQ(unloadReasons_, (std::vector<std::int16_t>{0, 1}));
