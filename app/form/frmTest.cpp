@@ -69,8 +69,7 @@ void RunEnhanced(const frmTest::Controls& controls, const Text& commandLine) {
     messageControl = controls.Text1;
     endMessage = kEndMessage;
   } else {
-    // The window handle alone carries no control, so there is nothing to write a
-    // closing text through: Text1 keeps the last status text.
+    // By window handle the form asks for no closing text: Text1 keeps the last status text.
     messageHWnd = host::Current().GetPropertyByName(controls.Text1, u"hWnd").ToLong();
   }
   const host::Variant messages = StatusMessages();
@@ -143,9 +142,9 @@ void frmTest::optSimple_Click() {
   }
 }
 
-// A close from outside the program cannot wait for an answer: both waits are cancelled
-// silently, and the form goes. Otherwise each waiting unit is asked about on its own;
-// one No is enough to keep the form, and nothing here ever lets it go again.
+// A close from outside the program (a session end, another program) cannot wait for an
+// answer: both waits are cancelled silently. Otherwise each waiting unit is asked about
+// on its own; one No keeps the form, and no later answer lets it go again.
 void frmTest::Form_QueryUnload(host::Boolean& cancelUnload, std::int16_t unloadReason) {
   if (unloadReason != host::unload_reason::kFormControlMenu &&
       unloadReason != host::unload_reason::kFormCode) {
@@ -154,9 +153,9 @@ void frmTest::Form_QueryUnload(host::Boolean& cancelUnload, std::int16_t unloadR
     return;
   }
   if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {
-    AskAboutWaitingUnit(u"RunholdEnhanced", modRunholdEnhanced::F_7_AB_1_RunholdEnhancedCommandLine(),
-                        u"RunholdEnhanced", cancelUnload,
-                        &modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced);
+    AskAboutWaitingUnit(
+        u"RunholdEnhanced", modRunholdEnhanced::F_7_AB_1_RunholdEnhancedCommandLine(),
+        u"RunholdEnhanced", cancelUnload, &modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced);
   }
   if (modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kTrue) {
     AskAboutWaitingUnit(u"RunholdSimple", modRunholdSimple::F_7_AB_1_RunholdSimpleCommandLine(),

@@ -107,7 +107,7 @@ bool FakeObject::IsEnabled() const {
   return found == properties_.end() || found->second.ToLong() != 0;
 }
 
-void FakeObject::StoreQuietly(const Text& name, Variant value) {
+void FakeObject::SetDesignValue(const Text& name, Variant value) {
   const auto found = Find(name);
   if (found != properties_.end()) found->second = std::move(value);
 }
@@ -133,22 +133,26 @@ std::shared_ptr<FakeOptionButton> FakeOptionButton::Create(std::shared_ptr<Objec
 void FakeOptionButton::SetProperty(const Text& name, const Variant& value) {
   const bool wasSelected = Value(kValue).ToLong() != 0;
   FakeObject::SetProperty(name, value);
-  if (!SameNameIgnoringCase(name, kValue) || Value(kValue).ToLong() == 0) return;
-  ClearOthersInGroup();
-  if (!wasSelected) RaiseClick();
+  if (SameNameIgnoringCase(name, kValue)) AfterValueChange(wasSelected);
 }
 
-void FakeOptionButton::ClearOthersInGroup() {
-  auto* container = dynamic_cast<FakeObject*>(parent_.get());
-  if (container == nullptr) return;
-  for (const std::weak_ptr<FakeObject>& member : container->optionGroup_) {
-    const std::shared_ptr<FakeObject> other = member.lock();
-    if (other && other.get() != this) other->StoreQuietly(kValue, Variant::FromBoolean(kFalse));
-  }
-}
-
+// A click is the user's doing, not a write by code: it is not logged.
 void FakeOptionButton::Click() {
-  if (IsEnabled()) SetProperty(kValue, Variant::FromBoolean(kTrue));
+  if (!IsEnabled()) return;
+  const bool wasSelected = Value(kValue).ToLong() != 0;
+  SetDesignValue(kValue, Variant::FromBoolean(kTrue));
+  AfterValueChange(wasSelected);
+}
+
+void FakeOptionButton::AfterValueChange(bool wasSelected) {
+  if (Value(kValue).ToLong() == 0) return;
+  if (auto* container = dynamic_cast<FakeObject*>(parent_.get())) {
+    for (const std::weak_ptr<FakeObject>& member : container->optionGroup_) {
+      const std::shared_ptr<FakeObject> other = member.lock();
+      if (other && other.get() != this) other->SetDesignValue(kValue, Variant::FromBoolean(kFalse));
+    }
+  }
+  if (!wasSelected) RaiseClick();
 }
 
 FakeCommandButton::FakeCommandButton(std::shared_ptr<Object> parent, Text caption)

@@ -46,6 +46,9 @@ class FakeObject : public Object {
   const std::vector<Write>& FormWrites() const { return *log_; }
   // The current value of a property (Empty when it has none).
   Variant Value(const Text& name) const;
+  // Sets a property as the form's design or the run time itself does, before or beside
+  // any code: not logged, no events, no checks.
+  void SetDesignValue(const Text& name, Variant value);
 
   // What the user's mouse click does: a command button raises Click, an option button
   // becomes the selected one of its group. A disabled control takes no click.
@@ -56,8 +59,6 @@ class FakeObject : public Object {
  protected:
   void RaiseClick();
   bool IsEnabled() const;
-  // Stores a value without logging it, for changes the run time makes by itself.
-  void StoreQuietly(const Text& name, Variant value);
 
  private:
   static std::shared_ptr<std::vector<Write>> LogToJoin(const std::shared_ptr<Object>& parent);
@@ -93,7 +94,8 @@ class FakeOptionButton : public FakeObject {
 
  private:
   FakeOptionButton(std::shared_ptr<Object> parent, Text caption, bool selected);
-  void ClearOthersInGroup();
+  // Clears the others of the group and raises Click when this one became the selected one.
+  void AfterValueChange(bool wasSelected);
 };
 
 class FakeCommandButton : public FakeObject {

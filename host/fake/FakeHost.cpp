@@ -91,6 +91,8 @@ void FakeHost::AddFileOnPath(std::string name, std::string fullPath) {
   filesOnPath_[LowerAscii(std::move(name))] = std::move(fullPath);
 }
 
+void FakeHost::RemoveFileFromPath(const std::string& name) { filesOnPath_.erase(LowerAscii(name)); }
+
 // ---- Windows.
 
 WindowHandle FakeHost::AddWindow(bool visible, Text text) {

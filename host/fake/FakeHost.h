@@ -38,9 +38,9 @@ class FakeHost : public Host {
 
   // ---- Scripting: programs and processes.
   struct Launch {
-    std::int64_t processId = 0;             // 0: pick a fresh id (unless `error` is set)
-    std::optional<RuntimeError> error;      // raised by LaunchProgram instead of an id
-    std::int32_t lastError = 0;             // LastSystemError after the launch
+    std::int64_t processId = 0;                        // 0: pick a fresh id (unless `error` is set)
+    std::optional<RuntimeError> error = std::nullopt;  // raised by LaunchProgram instead of an id
+    std::int32_t lastError = 0;                        // LastSystemError after the launch
     std::uint32_t lifetimeMs = 0xFFFFFFFF;  // virtual ms until the program ends; max: never
     bool givesZeroId = false;               // no error, but the id given is 0 (nothing to open)
   };
@@ -86,6 +86,7 @@ class FakeHost : public Host {
   void SetLastSystemError(std::int32_t code);
   // Files that PathFindOnPathA finds, by name (compared without regard to case).
   void AddFileOnPath(std::string name, std::string fullPath);
+  void RemoveFileFromPath(const std::string& name);
   // The names that PathFindOnPathA was asked for, in order (up to the first zero).
   const std::vector<std::string>& PathSearches() const { return pathSearches_; }
 
