@@ -407,17 +407,12 @@ std::int32_t FakeHost::KillTimer(WindowHandle /*window*/, TimerId id) {
 // and the buffer comes back holding the full path (found) or the name (not found).
 std::int32_t FakeHost::PathFindOnPathA(std::string& buffer) {
   const std::string name = buffer.substr(0, buffer.find('\0'));
-<<<<<<< HEAD
-  buffer.assign(win::kMaxPath, '\0');
+  pathSearches_.push_back(name);
   if (const std::optional<Fault> fault = Enter(Call::kPathFindOnPath)) {
     lastError_ = fault->lastError;
     return fault->way == Way::kOddResult ? static_cast<std::int32_t>(fault->result) : 0;
   }
-  if (name.size() >= win::kMaxPath) {
-=======
-  pathSearches_.push_back(name);
   if (buffer.size() >= win::kMaxPath) {
->>>>>>> main
     lastError_ = error::kFilenameTooLong;
     return 0;
   }
