@@ -189,6 +189,19 @@ Variant ConsumeVariant(FuzzedDataProvider& in, const Targets& targets, int depth
   }
 }
 
+// What a caller usually passes: one dimension of texts, here from any lower bound.
+Variant ConsumeStatusTexts(FuzzedDataProvider& in) {
+  std::vector<Variant> texts;
+  for (int i = in.ConsumeIntegralInRange<int>(1, 4); i > 0; --i) {
+    texts.push_back(Variant::FromString(ConsumeText(in)));
+  }
+  const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  const std::int32_t highest = std::numeric_limits<std::int32_t>::max() - static_cast<std::int32_t>(texts.size()) + 1;
+  const std::int32_t lowerBound = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(0, 2)
+                                                   : in.ConsumeIntegralInRange(lowest, highest);
+  return Variant::FromArray(VariantArray::OfElements(lowerBound, std::move(texts), u"String"));
+}
+
 struct EnhancedCallInput {
   EnhancedArgs args;
   std::set<std::int32_t> mayRaise;
@@ -216,7 +229,11 @@ EnhancedCallInput ConsumeEnhancedCall(FuzzedDataProvider& in, const Targets& tar
                     ? ConsumeInt32(in)
                     : targets.windows[in.ConsumeIntegralInRange<std::size_t>(0, targets.windows.size() - 1)];
   args.cycleSeconds = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 3) : ConsumeInt32(in);
-  args.messages = in.ConsumeBool() ? ConsumeArray(in, targets, 0) : ConsumeVariant(in, targets, 0);
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0: args.messages = ConsumeVariant(in, targets, 0); break;
+    case 1: args.messages = ConsumeArray(in, targets, 0); break;
+    default: args.messages = ConsumeStatusTexts(in); break;
+  }
   args.waitMilliseconds = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 1000) : ConsumeInt32(in);
   args.endMessage = ConsumeText(in);
   call.mayRaise = MistakesAllowedBy(args, targets);
@@ -273,7 +290,8 @@ class FuzzRun {
   void ScriptHost(FuzzedDataProvider& in) {
     for (int i = in.ConsumeIntegralInRange<int>(0, 6); i > 0; --i) {
       const auto call = static_cast<Call>(in.ConsumeIntegralInRange<int>(0, host::fake::kCallKindCount - 1));
-      const int nth = in.ConsumeIntegralInRange<int>(1, 40);
+      const int nth = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(1, 3)
+                                       : in.ConsumeIntegralInRange<int>(1, 60);
       fake_.InjectFault(call, nth, ConsumeFault(in, call));
     }
     for (int i = in.ConsumeIntegralInRange<int>(0, 4); i > 0; --i) {
@@ -311,9 +329,17 @@ class FuzzRun {
     }
   }
 
-  // What may happen while a box is open: nothing that calls a unit.
+  // What may happen while a box is open: nothing that starts a run.
   std::function<void()> ConsumeQuietAction(FuzzedDataProvider& in) {
-    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 6)) {
+      case 6:
+        // The close handler's questions.
+        return [] {
+          modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning();
+          modRunholdSimple::F_7_AB_1_RunholdSimpleCommandLine();
+          modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning();
+          modRunholdEnhanced::F_7_AB_1_RunholdEnhancedCommandLine();
+        };
       case 0: return [] { modRunholdSimple::F_7_AB_1_CancelRunholdSimple(); };
       case 1: return [] { modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced(); };
       case 2: return [this] { if (!fake_.Launches().empty()) fake_.EndProcess(fake_.Launches().back().processId); };
