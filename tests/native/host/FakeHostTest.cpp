@@ -1,6 +1,8 @@
-// The fake's own subtle parts: the virtual clock within waits and timers in pumps.
+// The fake's own subtle parts: the virtual clock within waits, timers in pumps, and the
+// counting of injected faults.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "host/fake/FakeHost.h"
@@ -119,6 +121,50 @@ TEST(FakeHostTest, FormatMessageFailsForUnknownIdsAndTextsThatDoNotFit) {
   EXPECT_EQ(fake.LastSystemError(), 122);
   EXPECT_EQ(fake.FormatMessageA(0x1200, nullptr, 3, 0, buffer, 18, nullptr), 0u);
   EXPECT_EQ(fake.LastSystemError(), 317);
+}
+
+}  // namespace
+
+namespace {
+
+using host::fake::Call;
+using host::fake::Fault;
+
+// The fault table relies on this counting: the nth call of a kind from the moment of the
+// injection, once, the first injection for a call winning, and every call logged.
+TEST(FakeHostTest, InjectedFaultsHitTheNthCallOfTheirKindOnce) {
+  FakeHost fake;
+  fake.QueueLaunch({0, std::nullopt, 0, 100000});
+  const auto pid = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
+  const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, pid);
+  fake.WaitForSingleObject(handle, 500);
+
+  fake.InjectFault(Call::kWaitForSingleObject, 2, Fault{Fault::Way::kOddResult, 0x80, 5, 0});
+  fake.InjectFault(Call::kWaitForSingleObject, 2, Fault{Fault::Way::kFailure, 0, 6, 0});
+  fake.InjectFault(Call::kLaunchProgram, 1, Fault{Fault::Way::kRuntimeError, 0, 2, 53});
+  fake.InjectFault(Call::kPumpEvents, 1, Fault{Fault::Way::kOutOfMemory, 0, 0, 0});
+
+  EXPECT_EQ(fake.WaitForSingleObject(handle, 500), win::kWaitTimeout);
+  EXPECT_EQ(fake.WaitForSingleObject(handle, 500), win::kWaitAbandoned);
+  EXPECT_EQ(fake.LastSystemError(), 5);
+  EXPECT_EQ(fake.NowMs(), 1500u) << "a faulted wait still takes its time";
+  EXPECT_EQ(fake.WaitForSingleObject(handle, 500), win::kWaitTimeout);
+  try {
+    fake.LaunchProgram(u"other.exe");
+    ADD_FAILURE() << "the launch should raise";
+  } catch (const host::RuntimeError& error) {
+    EXPECT_EQ(error.Number(), 53);
+    EXPECT_EQ(error.Description(), u"File not found");
+    EXPECT_EQ(fake.LastSystemError(), 2);
+  }
+  EXPECT_THROW(fake.PumpEvents(), std::bad_alloc);
+  fake.PumpEvents();
+
+  ASSERT_EQ(fake.FaultsFired().size(), 3u);
+  EXPECT_EQ(fake.CallCount(Call::kWaitForSingleObject), 4);
+  EXPECT_EQ(fake.CallLog().front(), Call::kLaunchProgram);
+  EXPECT_EQ(fake.CallLog().back(), Call::kPumpEvents);
+  EXPECT_EQ(fake.CloseHandle(handle), 1);
 }
 
 }  // namespace
