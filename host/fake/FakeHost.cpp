@@ -40,23 +40,40 @@ using Way = Fault::Way;
 
 const char* CallName(Call call) {
   switch (call) {
-    case Call::kOpenProcess: return "OpenProcess";
-    case Call::kWaitForSingleObject: return "WaitForSingleObject";
-    case Call::kCloseHandle: return "CloseHandle";
-    case Call::kFormatMessage: return "FormatMessageA";
-    case Call::kIsWindow: return "IsWindow";
-    case Call::kIsWindowVisible: return "IsWindowVisible";
-    case Call::kSetWindowText: return "SetWindowTextA";
-    case Call::kSetTimer: return "SetTimer";
-    case Call::kKillTimer: return "KillTimer";
-    case Call::kPathFindOnPath: return "PathFindOnPathA";
-    case Call::kLaunchProgram: return "LaunchProgram";
-    case Call::kPumpEvents: return "PumpEvents";
-    case Call::kShowMessageBox: return "ShowMessageBox";
-    case Call::kSetProperty: return "SetPropertyByName";
-    case Call::kGetProperty: return "GetPropertyByName";
-    case Call::kIsControl: return "IsControl";
-    case Call::kTypeNameOf: return "TypeNameOf";
+    case Call::kOpenProcess:
+      return "OpenProcess";
+    case Call::kWaitForSingleObject:
+      return "WaitForSingleObject";
+    case Call::kCloseHandle:
+      return "CloseHandle";
+    case Call::kFormatMessage:
+      return "FormatMessageA";
+    case Call::kIsWindow:
+      return "IsWindow";
+    case Call::kIsWindowVisible:
+      return "IsWindowVisible";
+    case Call::kSetWindowText:
+      return "SetWindowTextA";
+    case Call::kSetTimer:
+      return "SetTimer";
+    case Call::kKillTimer:
+      return "KillTimer";
+    case Call::kPathFindOnPath:
+      return "PathFindOnPathA";
+    case Call::kLaunchProgram:
+      return "LaunchProgram";
+    case Call::kPumpEvents:
+      return "PumpEvents";
+    case Call::kShowMessageBox:
+      return "ShowMessageBox";
+    case Call::kSetProperty:
+      return "SetPropertyByName";
+    case Call::kGetProperty:
+      return "GetPropertyByName";
+    case Call::kIsControl:
+      return "IsControl";
+    case Call::kTypeNameOf:
+      return "TypeNameOf";
   }
   return "?";
 }

@@ -5,9 +5,9 @@
 // calls. After every call the invariants of CheckedCalls must hold; a broken one aborts.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -45,9 +45,9 @@ constexpr std::size_t kHugeTextLength = 40000;
 // One text unit of a kind that tends to break things: NULs, quotes, line breaks, Latin-1,
 // characters outside any ANSI code page, surrogate pairs and lone surrogates.
 char16_t ConsumeUnit(FuzzedDataProvider& in) {
-  static constexpr char16_t kOdd[] = {u'\0',   u' ',    u'\t',   u'"',    u'\r',   u'\n',
-                                      u'\xE9', u'\xFF', u'\x4E2D', u'\xD83D', u'\xDE00',
-                                      u'\xDC00', u'\xFFFD', u'\x20AC'};
+  static constexpr char16_t kOdd[] = {u'\0',     u' ',      u'\t',     u'"',      u'\r',
+                                      u'\n',     u'\xE9',   u'\xFF',   u'\x4E2D', u'\xD83D',
+                                      u'\xDE00', u'\xDC00', u'\xFFFD', u'\x20AC'};
   const std::uint8_t pick = in.ConsumeIntegral<std::uint8_t>();
   if (pick < 0x5F) return static_cast<char16_t>(0x20 + pick);
   return kOdd[pick % (sizeof(kOdd) / sizeof(kOdd[0]))];
@@ -56,7 +56,8 @@ char16_t ConsumeUnit(FuzzedDataProvider& in) {
 Text ConsumeText(FuzzedDataProvider& in, std::size_t maxLength = 24) {
   const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxLength);
   Text text;
-  for (std::size_t i = 0; i < length && in.remaining_bytes() > 0; ++i) text.push_back(ConsumeUnit(in));
+  for (std::size_t i = 0; i < length && in.remaining_bytes() > 0; ++i)
+    text.push_back(ConsumeUnit(in));
   // Now and then a text far longer than any the system takes.
   if (in.ConsumeIntegralInRange<int>(0, 31) == 31) text.append(kHugeTextLength, ConsumeUnit(in));
   return text;
@@ -95,11 +96,10 @@ Targets MakeTargets(FakeHost& fake) {
   auto frame = host::fake::MakeFrame(form);
   auto refusing = host::fake::MakeTextBox(form, fake.AddWindow());
   refusing->FailWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kTypeMismatch));
-  auto picture = std::make_shared<FakeObject>(u"PictureBox", true, std::map<Text, Variant>{},
-                                              form, true);
-  auto orphan = std::make_shared<FakeObject>(u"Label", true,
-                                             std::map<Text, Variant>{{u"Caption", Variant()}},
-                                             nullptr, true);
+  auto picture =
+      std::make_shared<FakeObject>(u"PictureBox", true, std::map<Text, Variant>{}, form, true);
+  auto orphan = std::make_shared<FakeObject>(
+      u"Label", true, std::map<Text, Variant>{{u"Caption", Variant()}}, nullptr, true);
   auto oddForm = std::make_shared<FakeObject>(
       u"Form", false, std::map<Text, Variant>{{u"hWnd", Variant::FromString(u"not a number")}},
       nullptr, false);
@@ -141,13 +141,24 @@ Variant ConsumeArray(FuzzedDataProvider& in, const Targets& targets, int depth) 
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     std::int64_t lower = 0;
     switch (in.ConsumeIntegralInRange<int>(0, 4)) {
-      case 0: lower = 0; break;
-      case 1: lower = 1; break;
-      case 2: lower = kMax - std::max(length, 1) + 1; break;
-      case 3: lower = kMin + (length == 0 ? 1 : 0); break;
-      default: lower = in.ConsumeIntegralInRange<std::int32_t>(-100, 100); break;
+      case 0:
+        lower = 0;
+        break;
+      case 1:
+        lower = 1;
+        break;
+      case 2:
+        lower = kMax - std::max(length, 1) + 1;
+        break;
+      case 3:
+        lower = kMin + (length == 0 ? 1 : 0);
+        break;
+      default:
+        lower = in.ConsumeIntegralInRange<std::int32_t>(-100, 100);
+        break;
     }
-    bounds.push_back({static_cast<std::int32_t>(lower), static_cast<std::int32_t>(lower + length - 1)});
+    bounds.push_back(
+        {static_cast<std::int32_t>(lower), static_cast<std::int32_t>(lower + length - 1)});
     count *= length;
   }
   VariantArray array = VariantArray::WithBounds(bounds, elementType);
@@ -167,14 +178,21 @@ Variant ConsumeArray(FuzzedDataProvider& in, const Targets& targets, int depth) 
 
 Variant ConsumeVariant(FuzzedDataProvider& in, const Targets& targets, int depth) {
   switch (in.ConsumeIntegralInRange<int>(0, depth < kDeepestNesting ? 7 : 6)) {
-    case 0: return Variant();
-    case 1: return Variant::FromBoolean(host::ToBoolean(in.ConsumeBool()));
-    case 2: return Variant::FromInteger(in.ConsumeIntegral<std::int16_t>());
-    case 3: return Variant::FromLong(ConsumeInt32(in));
+    case 0:
+      return Variant();
+    case 1:
+      return Variant::FromBoolean(host::ToBoolean(in.ConsumeBool()));
+    case 2:
+      return Variant::FromInteger(in.ConsumeIntegral<std::int16_t>());
+    case 3:
+      return Variant::FromLong(ConsumeInt32(in));
     case 4: {
       static constexpr double kOdd[] = {std::numeric_limits<double>::quiet_NaN(),
-                                        std::numeric_limits<double>::infinity(), -0.0, 1e308,
-                                        5e-324, 0.1};
+                                        std::numeric_limits<double>::infinity(),
+                                        -0.0,
+                                        1e308,
+                                        5e-324,
+                                        0.1};
       if (in.ConsumeBool()) return Variant::FromDouble(kOdd[in.ConsumeIntegralInRange<int>(0, 5)]);
       return Variant::FromDouble(in.ConsumeFloatingPoint<double>());
     }
@@ -182,10 +200,12 @@ Variant ConsumeVariant(FuzzedDataProvider& in, const Targets& targets, int depth
     case 6:
       if (in.ConsumeIntegralInRange<int>(0, 3) == 0) {
         const auto& controls = targets.controls;
-        return Variant::FromObject(controls[in.ConsumeIntegralInRange<std::size_t>(0, controls.size() - 1)]);
+        return Variant::FromObject(
+            controls[in.ConsumeIntegralInRange<std::size_t>(0, controls.size() - 1)]);
       }
       return Variant::FromString(ConsumeText(in));
-    default: return ConsumeArray(in, targets, depth);
+    default:
+      return ConsumeArray(in, targets, depth);
   }
 }
 
@@ -196,7 +216,8 @@ Variant ConsumeStatusTexts(FuzzedDataProvider& in) {
     texts.push_back(Variant::FromString(ConsumeText(in)));
   }
   const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-  const std::int32_t highest = std::numeric_limits<std::int32_t>::max() - static_cast<std::int32_t>(texts.size()) + 1;
+  const std::int32_t highest =
+      std::numeric_limits<std::int32_t>::max() - static_cast<std::int32_t>(texts.size()) + 1;
   const std::int32_t lowerBound = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(0, 2)
                                                    : in.ConsumeIntegralInRange(lowest, highest);
   return Variant::FromArray(VariantArray::OfElements(lowerBound, std::move(texts), u"String"));
@@ -224,17 +245,27 @@ EnhancedCallInput ConsumeEnhancedCall(FuzzedDataProvider& in, const Targets& tar
   EnhancedCallInput call;
   EnhancedArgs& args = call.args;
   args.commandLine = in.ConsumeBool() ? Text(u"Notepad.exe") : ConsumeText(in);
-  args.control = targets.controls[in.ConsumeIntegralInRange<std::size_t>(0, targets.controls.size() - 1)];
-  args.window = in.ConsumeIntegralInRange<int>(0, 5) == 5
-                    ? ConsumeInt32(in)
-                    : targets.windows[in.ConsumeIntegralInRange<std::size_t>(0, targets.windows.size() - 1)];
-  args.cycleSeconds = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 3) : ConsumeInt32(in);
+  args.control =
+      targets.controls[in.ConsumeIntegralInRange<std::size_t>(0, targets.controls.size() - 1)];
+  args.window =
+      in.ConsumeIntegralInRange<int>(0, 5) == 5
+          ? ConsumeInt32(in)
+          : targets.windows[in.ConsumeIntegralInRange<std::size_t>(0, targets.windows.size() - 1)];
+  args.cycleSeconds =
+      in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 3) : ConsumeInt32(in);
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: args.messages = ConsumeVariant(in, targets, 0); break;
-    case 1: args.messages = ConsumeArray(in, targets, 0); break;
-    default: args.messages = ConsumeStatusTexts(in); break;
+    case 0:
+      args.messages = ConsumeVariant(in, targets, 0);
+      break;
+    case 1:
+      args.messages = ConsumeArray(in, targets, 0);
+      break;
+    default:
+      args.messages = ConsumeStatusTexts(in);
+      break;
   }
-  args.waitMilliseconds = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 1000) : ConsumeInt32(in);
+  args.waitMilliseconds =
+      in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 1000) : ConsumeInt32(in);
   args.endMessage = ConsumeText(in);
   call.mayRaise = MistakesAllowedBy(args, targets);
   return call;
@@ -289,20 +320,29 @@ class FuzzRun {
 
   void ScriptHost(FuzzedDataProvider& in) {
     for (int i = in.ConsumeIntegralInRange<int>(0, 6); i > 0; --i) {
-      const auto call = static_cast<Call>(in.ConsumeIntegralInRange<int>(0, host::fake::kCallKindCount - 1));
+      const auto call =
+          static_cast<Call>(in.ConsumeIntegralInRange<int>(0, host::fake::kCallKindCount - 1));
       const int nth = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(1, 3)
                                        : in.ConsumeIntegralInRange<int>(1, 60);
       fake_.InjectFault(call, nth, ConsumeFault(in, call));
     }
     for (int i = in.ConsumeIntegralInRange<int>(0, 4); i > 0; --i) {
       FakeHost::Launch launch;
-      launch.lifetimeMs = in.ConsumeBool() ? 0xFFFFFFFF
-                                           : in.ConsumeIntegralInRange<std::uint32_t>(0, kLongestLifetimeMs);
+      launch.lifetimeMs = in.ConsumeBool()
+                              ? 0xFFFFFFFF
+                              : in.ConsumeIntegralInRange<std::uint32_t>(0, kLongestLifetimeMs);
       switch (in.ConsumeIntegralInRange<int>(0, 5)) {
-        case 0: launch.error = host::StandardRuntimeError(in.ConsumeBool() ? 53 : 70); break;
-        case 1: launch.givesZeroId = true; break;
-        case 2: launch.processId = in.ConsumeIntegral<std::int64_t>(); break;
-        default: break;
+        case 0:
+          launch.error = host::StandardRuntimeError(in.ConsumeBool() ? 53 : 70);
+          break;
+        case 1:
+          launch.givesZeroId = true;
+          break;
+        case 2:
+          launch.processId = in.ConsumeIntegral<std::int64_t>();
+          break;
+        default:
+          break;
       }
       launch.lastError = ConsumeInt32(in);
       fake_.QueueLaunch(launch);
@@ -340,18 +380,28 @@ class FuzzRun {
           modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning();
           modRunholdEnhanced::F_7_AB_1_RunholdEnhancedCommandLine();
         };
-      case 0: return [] { modRunholdSimple::F_7_AB_1_CancelRunholdSimple(); };
-      case 1: return [] { modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced(); };
-      case 2: return [this] { if (!fake_.Launches().empty()) fake_.EndProcess(fake_.Launches().back().processId); };
+      case 0:
+        return [] { modRunholdSimple::F_7_AB_1_CancelRunholdSimple(); };
+      case 1:
+        return [] { modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced(); };
+      case 2:
+        return [this] {
+          if (!fake_.Launches().empty()) fake_.EndProcess(fake_.Launches().back().processId);
+        };
       case 3: {
-        const host::WindowHandle window = targets_.windows[in.ConsumeIntegralInRange<std::size_t>(1, targets_.windows.size() - 1)];
+        const host::WindowHandle window =
+            targets_
+                .windows[in.ConsumeIntegralInRange<std::size_t>(1, targets_.windows.size() - 1)];
         const bool destroy = in.ConsumeBool();
         return [this, window, destroy] {
-          if (destroy) fake_.DestroyWindow(window);
-          else fake_.SetWindowVisible(window, false);
+          if (destroy)
+            fake_.DestroyWindow(window);
+          else
+            fake_.SetWindowVisible(window, false);
         };
       }
-      case 4: return [this] { fake_.FireTimersNow(); };
+      case 4:
+        return [this] { fake_.FireTimersNow(); };
       default: {
         const std::int32_t code = ConsumeInt32(in);
         return [this, code] { fake_.SetLastSystemError(code); };
@@ -376,7 +426,8 @@ class FuzzRun {
         calls_.AllowHandlerError(number);
         return [number] { throw host::StandardRuntimeError(number); };
       }
-      default: return ConsumeQuietAction(in);
+      default:
+        return ConsumeQuietAction(in);
     }
   }
 

@@ -25,8 +25,12 @@ struct UnitState {
 }  // namespace
 
 host::Boolean CheckedCalls::Simple(const host::Text& commandLine) {
-  Start start{Unit::kSimple, commandLine, modRunholdSimple::CurrentModuleState().commandLine,
-              fake_.OpenProcessCalls().size(), fake_.FaultsFired().size(), {}};
+  Start start{Unit::kSimple,
+              commandLine,
+              modRunholdSimple::CurrentModuleState().commandLine,
+              fake_.OpenProcessCalls().size(),
+              fake_.FaultsFired().size(),
+              {}};
   return Checked(
       std::move(start), [&] { return modRunholdSimple::F_7_AB_1_RunholdSimple(commandLine); },
       nullptr);
@@ -83,13 +87,12 @@ host::Boolean CheckedCalls::Checked(Start start, Call&& call, const EnhancedArgs
 void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs* outputs,
                          bool outermost) {
   const bool simple = start.unit == Unit::kSimple;
-  const UnitState state =
-      simple ? UnitState{modRunholdSimple::CurrentModuleState().running,
-                         modRunholdSimple::CurrentModuleState().cancelRequested,
-                         modRunholdSimple::CurrentModuleState().commandLine}
-             : UnitState{modRunholdEnhanced::ModuleStateView().running,
-                         modRunholdEnhanced::ModuleStateView().cancelRequested,
-                         modRunholdEnhanced::ModuleStateView().commandLine};
+  const UnitState state = simple ? UnitState{modRunholdSimple::CurrentModuleState().running,
+                                             modRunholdSimple::CurrentModuleState().cancelRequested,
+                                             modRunholdSimple::CurrentModuleState().commandLine}
+                                 : UnitState{modRunholdEnhanced::ModuleStateView().running,
+                                             modRunholdEnhanced::ModuleStateView().cancelRequested,
+                                             modRunholdEnhanced::ModuleStateView().commandLine};
 
   if (outermost) {
     if (fake_.OpenHandleCount() != 0) {
@@ -143,8 +146,8 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
       break;
     case Outcome::kRuntimeError:
       if (simple) {
-        Violation(start, "run-time error " + std::to_string(end.errorNumber) +
-                             " reached the caller");
+        Violation(start,
+                  "run-time error " + std::to_string(end.errorNumber) + " reached the caller");
       } else if (!RaiseAllowed(start, end.errorNumber)) {
         Violation(start, "run-time error " + std::to_string(end.errorNumber) +
                              " reached the caller although nothing allows it");
@@ -188,8 +191,8 @@ bool CheckedCalls::RaiseAllowed(const Start& start, std::int32_t number) const {
 
 void CheckedCalls::Violation(const Start& start, const std::string& what) {
   std::string commandLine = host::Utf8FromText(start.commandLine.substr(0, 40));
-  violations_.push_back((start.unit == Unit::kSimple ? "simple(\"" : "enhanced(\"") +
-                        commandLine + "\"): " + what);
+  violations_.push_back((start.unit == Unit::kSimple ? "simple(\"" : "enhanced(\"") + commandLine +
+                        "\"): " + what);
 }
 
 }  // namespace checked_calls

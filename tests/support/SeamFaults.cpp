@@ -48,8 +48,8 @@ std::vector<Fault> WaysOf(Call call) {
       return {Failure(2), kOutOfMemory};
     case Call::kLaunchProgram:
       // An id that names no program, and one that narrows to 0.
-      return {Raises(53, 2), Raises(70, 5), Raises(5, 193), Failure(0), Odd(0xFFFFFFF0),
-              kOutOfMemory};
+      return {Raises(53, 2), Raises(70, 5),   Raises(5, 193),
+              Failure(0),    Odd(0xFFFFFFF0), kOutOfMemory};
     case Call::kPumpEvents:
       return {Raises(5), kOutOfMemory};
     case Call::kShowMessageBox:

@@ -23,12 +23,12 @@ namespace {
 
 using checked_calls::CheckedCalls;
 using checked_calls::EnhancedArgs;
-using seam_faults::Failure;
-using seam_faults::kOutOfMemory;
-using seam_faults::WaysOf;
 using host::fake::Call;
 using host::fake::FakeHost;
 using host::fake::Fault;
+using seam_faults::Failure;
+using seam_faults::kOutOfMemory;
+using seam_faults::WaysOf;
 using Way = Fault::Way;
 namespace win = host::win;
 
