@@ -9,11 +9,11 @@ namespace {
 
 constexpr int kPromptId = 0xFFFF;
 
+}  // namespace
+
 bool IsShownMessageBox(HWND box) {
   return ::IsWindowVisible(box) && ::GetDlgItem(box, kPromptId) != nullptr;
 }
-
-}  // namespace
 
 const wchar_t* ButtonName(int buttonId) {
   switch (buttonId) {

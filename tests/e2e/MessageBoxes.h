@@ -18,6 +18,9 @@ struct SeenMessageBox {
 // The boxes of `processId` that are on the screen now.
 std::vector<HWND> MessageBoxesOf(DWORD processId);
 
+// On the screen with its prompt in place (a box is built hidden, then shown).
+bool IsShownMessageBox(HWND box);
+
 // The first box of `processId` to be fully shown (its prompt and buttons in place).
 SeenMessageBox WaitForMessageBox(DWORD processId);
 

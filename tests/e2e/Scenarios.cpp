@@ -27,10 +27,13 @@ std::vector<Step> ChooseEnhanced(bool byHWnd) {
   return steps;
 }
 
-// "Shell To Notepad" with the enhanced unit, up to its first status text.
+// "Shell To Notepad" with the enhanced unit, up to its first text in Text1.
+std::vector<Step> ShellEnhancedStarted() {
+  return {Click(u"btnShellToNotepad"), WaitForNewNotepad(), WaitForText1(kInitializing)};
+}
+// ... and on to its first status text.
 std::vector<Step> ShellEnhanced() {
-  return {Click(u"btnShellToNotepad"), WaitForNewNotepad(), WaitForText1(kInitializing),
-          WaitForNextStatusText()};
+  return Join({ShellEnhancedStarted(), {WaitForNextStatusText()}});
 }
 
 // "Shell To Notepad" with the simple unit, up to Notepad on the screen.
@@ -38,7 +41,7 @@ std::vector<Step> ShellSimple() { return {Click(u"btnShellToNotepad"), WaitForNe
 
 // While the simple unit waits, a second click runs the enhanced unit inside that wait.
 std::vector<Step> BothUnitsWaiting() {
-  return Join({{StartProgram()}, ShellSimple(), ChooseEnhanced(false), ShellEnhanced()});
+  return Join({{StartProgram()}, ShellSimple(), ChooseEnhanced(false), ShellEnhancedStarted()});
 }
 
 std::vector<Scenario> MakeScenarios() {

@@ -98,8 +98,10 @@ void RunSessionEnd(Session& session) {
   PollUntil(
       [&] {
         for (HWND box : MessageBoxesOf(program)) {
+          if (!IsShownMessageBox(box)) continue;
           std::wstring title = TextOf(box);
-          if (std::find(titles.begin(), titles.end(), title) == titles.end()) {
+          // A box whose program is being ended may no longer answer: it reads as "".
+          if (!title.empty() && std::find(titles.begin(), titles.end(), title) == titles.end()) {
             titles.push_back(title);
           }
         }
@@ -275,7 +277,7 @@ Step WaitForNextStatusText() {
                                                   Quoted(before) + L", not " +
                                                   Quoted(texts::kStatusTexts[next]));
     session.lastStatusIndex = next;
-    Say(L"Text1 shows " + Quoted(shown));
+    Say(L"Text1 shows " + Quoted(shown) + L" after " + Quoted(before));
   };
 }
 

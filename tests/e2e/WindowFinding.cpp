@@ -46,15 +46,22 @@ std::wstring TextOf(HWND window) {
                              &length)) {
     return {};
   }
-  std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  if (!::SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
-                             reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
-                             kAnswerTimeoutMs, &copied)) {
-    return {};
+  // The text may grow between the two messages (a status text replacing a shorter one):
+  // read into room to spare, and again with more room when it came back full.
+  std::wstring text(length + 256, L'\0');
+  for (;;) {
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
+                               reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                               kAnswerTimeoutMs, &copied)) {
+      return {};
+    }
+    if (copied + 1 < text.size()) {
+      text.resize(copied);
+      return text;
+    }
+    text.assign(text.size() * 2, L'\0');
   }
-  text.resize(copied);
-  return text;
 }
 
 RECT ClientRectOnScreen(HWND window) {
