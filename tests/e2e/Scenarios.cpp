@@ -121,7 +121,7 @@ std::vector<Scenario> MakeScenarios() {
       // Last: a session end also ends every other program with a window in the prefix.
       {L"session_end", L"the session ends while RunholdEnhanced waits: no question",
        Join({{StartProgram()}, ChooseEnhanced(false), ShellEnhanced(),
-             {CloseForm(CloseWay::SessionEnd), ExpectProgramEnds()}})},
+             {CloseForm(CloseWay::SessionEnd), ExpectProgramEnds(ProgramEnd::BySessionEnd)}})},
 
       // The short session that ./scripts/run plays on a virtual display.
       {L"tour", L"a user runs Notepad through RunholdEnhanced and reads the result",

@@ -340,11 +340,13 @@ Step ExpectFormOpen() {
   };
 }
 
-Step ExpectProgramEnds() {
-  return [](Session& session) {
+Step ExpectProgramEnds(ProgramEnd how) {
+  return [how](Session& session) {
     WaitFor(L"the form to close", [&] { return !session.Form().Exists(); });
     WaitFor(L"the program to end", [&] { return session.program->HasEnded(); });
-    Say(L"the form closed and the program ended");
+    const DWORD exitCode = session.program->ExitCode().value_or(0);
+    Say(L"the form closed and the program ended, exit code " + std::to_wstring(exitCode));
+    if (how == ProgramEnd::ByItself) Check(exitCode == 0, L"the program did not end cleanly");
   };
 }
 

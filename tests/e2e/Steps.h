@@ -54,7 +54,9 @@ enum class CloseWay { CloseBox, CloseButton, FromOutside, SessionEnd };
 Step CloseForm(CloseWay way);
 
 Step ExpectFormOpen();
-// The form goes and the program ends by itself.
-Step ExpectProgramEnds();
+// The form goes and the program ends: by itself with exit code 0, or, after a session
+// end, ended by the system whatever its code.
+enum class ProgramEnd { ByItself, BySessionEnd };
+Step ExpectProgramEnds(ProgramEnd how = ProgramEnd::ByItself);
 
 }  // namespace e2e
