@@ -35,8 +35,8 @@ int Serve() {
     const ULONGLONG now = ::GetTickCount64();
     if (now >= end) break;
     HANDLE stopHandle = stop.get();
-    DWORD woke = ::MsgWaitForMultipleObjects(1, &stopHandle, FALSE,
-                                             static_cast<DWORD>(end - now), QS_ALLINPUT);
+    DWORD woke = ::MsgWaitForMultipleObjects(1, &stopHandle, FALSE, static_cast<DWORD>(end - now),
+                                             QS_ALLINPUT);
     if (woke != WAIT_OBJECT_0 + 1) break;
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);

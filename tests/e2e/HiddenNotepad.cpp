@@ -12,7 +12,8 @@ constexpr wchar_t kHiddenSuffix[] = L".runheld-e2e-hidden";
 std::vector<std::wstring> SearchedNotepadPaths() {
   wchar_t folder[MAX_PATH] = {};
   std::vector<std::wstring> paths;
-  if (::GetSystemDirectoryW(folder, MAX_PATH) != 0) paths.push_back(std::wstring(folder) + L"\\notepad.exe");
+  if (::GetSystemDirectoryW(folder, MAX_PATH) != 0)
+    paths.push_back(std::wstring(folder) + L"\\notepad.exe");
   if (::GetWindowsDirectoryW(folder, MAX_PATH) != 0) {
     paths.push_back(std::wstring(folder) + L"\\notepad.exe");
     paths.push_back(std::wstring(folder) + L"\\System\\notepad.exe");

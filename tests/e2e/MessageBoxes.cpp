@@ -17,10 +17,14 @@ bool IsShownMessageBox(HWND box) {
 
 const wchar_t* ButtonName(int buttonId) {
   switch (buttonId) {
-    case IDOK: return L"OK";
-    case IDYES: return L"Yes";
-    case IDNO: return L"No";
-    default: return L"?";
+    case IDOK:
+      return L"OK";
+    case IDYES:
+      return L"Yes";
+    case IDNO:
+      return L"No";
+    default:
+      return L"?";
   }
 }
 
@@ -46,8 +50,8 @@ SeenMessageBox WaitForMessageBox(DWORD processId) {
 
 void AnswerMessageBox(const SeenMessageBox& box, int buttonId) {
   HWND button = ::GetDlgItem(box.window, buttonId);
-  Check(button != nullptr, L"the box " + Quoted(box.title) + L" has no " + ButtonName(buttonId) +
-                               L" button");
+  Check(button != nullptr,
+        L"the box " + Quoted(box.title) + L" has no " + ButtonName(buttonId) + L" button");
   ::PostMessageW(button, BM_CLICK, 0, 0);
   WaitFor(L"the box " + Quoted(box.title) + L" to close", [&] { return !::IsWindow(box.window); });
 }

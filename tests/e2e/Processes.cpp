@@ -9,8 +9,9 @@ namespace {
 
 host::win32::UniqueHandle OpenNul() {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             &inheritable, OPEN_EXISTING, 0, nullptr);
+  HANDLE nul =
+      ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
   return host::win32::UniqueHandle(nul == INVALID_HANDLE_VALUE ? nullptr : nul);
 }
 
@@ -45,8 +46,8 @@ OwnedProcess OwnedProcess::Start(const std::wstring& program, const std::wstring
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                        DETACHED_PROCESS, nullptr, nullptr, &startup, &started)) {
+  if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
     Fail(L"could not start " + program + L" (error " + std::to_wstring(::GetLastError()) + L")");
   }
   ::CloseHandle(started.hThread);
@@ -107,13 +108,6 @@ void KillProcess(DWORD processId) {
   if (!process) return;
   ::TerminateProcess(process.get(), 1);
   ::WaitForSingleObject(process.get(), 10000);
-}
-
-std::optional<DWORD> RunToEnd(const std::wstring& program, const std::wstring& arguments,
-                              DWORD timeoutMs) {
-  OwnedProcess process = OwnedProcess::Start(program, arguments);
-  if (!process.WaitEnded(timeoutMs)) return std::nullopt;
-  return process.ExitCode();
 }
 
 std::wstring WindowsPathOf(const std::wstring& path) {

@@ -54,10 +54,6 @@ std::vector<ProcessEntry> OrphanProcesses(const wchar_t* exeName);
 bool IsProcessRunning(DWORD processId);
 void KillProcess(DWORD processId);
 
-// Runs a program of the prefix to its end (for example wineboot); its exit code.
-std::optional<DWORD> RunToEnd(const std::wstring& program, const std::wstring& arguments,
-                              DWORD timeoutMs);
-
 // CMake and the scripts hand the driver Unix paths; Wine shows the Unix root as Z:.
 std::wstring WindowsPathOf(const std::wstring& path);
 

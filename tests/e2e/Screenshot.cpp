@@ -60,8 +60,8 @@ bool SaveScreenshot(const RECT& area, const std::wstring& bmpPath) {
       ::CreateCompatibleBitmap(screen.dc, width, height));
   if (!bitmap) return false;
   HGDIOBJ previous = ::SelectObject(memory.dc, bitmap.get());
-  const bool copied = ::BitBlt(memory.dc, 0, 0, width, height, screen.dc, area.left, area.top,
-                               SRCCOPY) != FALSE;
+  const bool copied =
+      ::BitBlt(memory.dc, 0, 0, width, height, screen.dc, area.left, area.top, SRCCOPY) != FALSE;
   ::SelectObject(memory.dc, previous);
   if (!copied) return false;
 
@@ -86,7 +86,8 @@ RECT AreaAround(std::initializer_list<HWND> windows) {
   bool any = false;
   for (HWND window : windows) {
     RECT place{};
-    if (window == nullptr || !::IsWindowVisible(window) || !::GetWindowRect(window, &place)) continue;
+    if (window == nullptr || !::IsWindowVisible(window) || !::GetWindowRect(window, &place))
+      continue;
     if (!any) {
       area = place;
       any = true;

@@ -43,8 +43,8 @@ void CheckControl(const RunheldForm& form, const app::ControlDesign& design) {
   const std::wstring name = Wide(design.name);
   HWND control = form.Control(design.name);
   const std::wstring text = TextOf(control);
-  Check(text == Wide(design.text), name + L" shows " + Quoted(text) + L", not " +
-                                       Quoted(Wide(design.text)));
+  Check(text == Wide(design.text),
+        name + L" shows " + Quoted(text) + L", not " + Quoted(Wide(design.text)));
   Check(::IsWindowVisible(control) != FALSE, name + L" is not visible");
   const bool enabled = ::IsWindowEnabled(control) != FALSE;
   Check(enabled == design.enabled, name + L" enabled: " + YesNo(enabled));
@@ -90,8 +90,8 @@ void MoveNotepadsBeside(const Session& session) {
 void RunSessionEnd(Session& session) {
   wchar_t system[MAX_PATH] = {};
   ::GetSystemDirectoryW(system, MAX_PATH);
-  OwnedProcess wineboot = OwnedProcess::Start(std::wstring(system) + L"\\wineboot.exe",
-                                              L"--end-session");
+  OwnedProcess wineboot =
+      OwnedProcess::Start(std::wstring(system) + L"\\wineboot.exe", L"--end-session");
   // A session end asks nothing: note every box the program shows meanwhile.
   std::vector<std::wstring> titles;
   const DWORD program = session.ProgramId();
@@ -122,9 +122,8 @@ Step HideNotepadFromSearchPath() {
   return [](Session& session) {
     session.hiddenNotepad.emplace();
     char probe[MAX_PATH] = "Notepad.exe";
-    Check(!::PathFindOnPathA(probe, nullptr),
-          L"Notepad is still found on the search path: " +
-              std::wstring(probe, probe + std::strlen(probe)));
+    Check(!::PathFindOnPathA(probe, nullptr), L"Notepad is still found on the search path: " +
+                                                  std::wstring(probe, probe + std::strlen(probe)));
     Say(L"Notepad.exe is off the search path");
   };
 }
@@ -150,10 +149,11 @@ Step CheckStartState() {
     const int width = PixelsX(app::kFrmTestForm.clientWidth);
     const int height = PixelsY(app::kFrmTestForm.clientHeight);
     Check(NearlyEqual(client.right, width) && NearlyEqual(client.bottom, height),
-          L"the form's client area is " + RectText(client) + L", not " +
-              std::to_wstring(width) + L"x" + std::to_wstring(height));
+          L"the form's client area is " + RectText(client) + L", not " + std::to_wstring(width) +
+              L"x" + std::to_wstring(height));
     Say(L"client area " + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) +
-        L" pixels at " + std::to_wstring(ScreenDpi(LOGPIXELSX)) + L" DPI; fixed border, close box only");
+        L" pixels at " + std::to_wstring(ScreenDpi(LOGPIXELSX)) +
+        L" DPI; fixed border, close box only");
     for (const app::ControlDesign& design : app::kFrmTestControls) CheckControl(form, design);
     HWND text1 = form.Control(u"Text1");
     WaitFor(L"the keyboard focus in Text1", [&] { return form.FocusedWindow() == text1; });
@@ -251,6 +251,14 @@ Step ExpectNothingLaunched() {
   return [](Session& session) {
     Check(ChildProcesses(session.ProgramId()).empty(), L"the program started another program");
     Say(L"nothing was launched");
+  };
+}
+
+Step ExpectNoNewNotepad() {
+  return [](Session& session) {
+    Check(RunningNotepads(session.ProgramId()).size() == session.notepads.size(),
+          L"the program started another Notepad");
+    Say(L"no other Notepad was started");
   };
 }
 

@@ -39,6 +39,8 @@ Step CloseNotepad(std::size_t which);
 Step ExpectNotepadsStillRunning();
 // The program has started no other program.
 Step ExpectNothingLaunched();
+// No Notepad runs but those the scenario has seen started.
+Step ExpectNoNewNotepad();
 
 Step WaitForText1(std::wstring text);
 // Text1 changes to the status text that follows the one shown last.

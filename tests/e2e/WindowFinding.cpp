@@ -51,9 +51,8 @@ std::wstring TextOf(HWND window) {
   std::wstring text(length + 256, L'\0');
   for (;;) {
     DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
-                               reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
-                               kAnswerTimeoutMs, &copied)) {
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
+                               SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &copied)) {
       return {};
     }
     if (copied + 1 < text.size()) {
@@ -62,13 +61,6 @@ std::wstring TextOf(HWND window) {
     }
     text.assign(text.size() * 2, L'\0');
   }
-}
-
-RECT ClientRectOnScreen(HWND window) {
-  RECT client{};
-  ::GetClientRect(window, &client);
-  ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  return client;
 }
 
 RECT RectInParent(HWND window) {

@@ -9,7 +9,7 @@
 namespace e2e {
 
 struct TopLevelFilter {
-  DWORD processId = 0;             // 0: any process
+  DWORD processId = 0;                 // 0: any process
   const wchar_t* className = nullptr;  // nullptr: any class
   bool visibleOnly = true;
 };
@@ -23,8 +23,6 @@ std::wstring ClassOf(HWND window);
 // reads as empty text.
 std::wstring TextOf(HWND window);
 
-// The window's client area in screen coordinates.
-RECT ClientRectOnScreen(HWND window);
 // The window's place inside its parent's client area.
 RECT RectInParent(HWND window);
 
