@@ -1,5 +1,6 @@
 #include "RunheldForm.h"
 
+#include "Mouse.h"
 #include "Report.h"
 #include "Waiting.h"
 #include "WindowFinding.h"
@@ -65,6 +66,30 @@ void RunheldForm::Click(std::u16string_view name) const {
 }
 
 void RunheldForm::PressCloseBox() const { ::PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void RunheldForm::ClickCloseBox() const {
+  TITLEBARINFO titleBar{};
+  titleBar.cbSize = sizeof(titleBar);
+  Check(::GetTitleBarInfo(window_, &titleBar) != FALSE, L"the form's title bar cannot be read");
+  const RECT& bar = titleBar.rcTitleBar;
+  const int middle = (bar.top + bar.bottom) / 2;
+  // The close box is at the right end of the title bar: the window itself says where.
+  auto isCloseBox = [&](int x) {
+    DWORD_PTR hit = HTNOWHERE;
+    ::SendMessageTimeoutW(window_, WM_NCHITTEST, 0, MAKELPARAM(x, middle), SMTO_ABORTIFHUNG, 5000,
+                          &hit);
+    return hit == HTCLOSE;
+  };
+  int right = bar.right - 1;
+  while (right > bar.left && !isCloseBox(right)) --right;
+  int left = right;
+  while (left > bar.left && isCloseBox(left - 1)) --left;
+  if (right > bar.left) {
+    LeftClickAt({(left + right) / 2, middle});
+    return;
+  }
+  Fail(L"the form shows no close box");
+}
 
 void RunheldForm::SendCloseFromOutside() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }
 

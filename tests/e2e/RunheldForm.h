@@ -32,6 +32,8 @@ class RunheldForm {
   void Click(std::u16string_view name) const;
   // The close box: the same message the title bar's button and Alt+F4 send.
   void PressCloseBox() const;
+  // The close box, clicked with the real mouse.
+  void ClickCloseBox() const;
   // A close request from another program, as a task manager sends it.
   void SendCloseFromOutside() const;
 

@@ -48,8 +48,8 @@ std::vector<Scenario> MakeScenarios() {
   return {
       {L"start_state",
        L"the form as it opens; the close box closes it at once",
-       {StartProgram(), CheckStartState(), Screenshot(L"start"), CloseForm(CloseWay::CloseBox),
-        ExpectProgramEnds()}},
+       {StartProgram(), CheckStartState(), Screenshot(L"start"),
+        CloseForm(CloseWay::CloseBoxByMouse), ExpectProgramEnds()}},
 
       {L"options",
        L"the display options follow the unit, and keep their choice",
@@ -93,7 +93,7 @@ std::vector<Scenario> MakeScenarios() {
        Join({{StartProgram()},
              ChooseEnhanced(false),
              ShellEnhanced(),
-             {CloseForm(CloseWay::CloseBox),
+             {CloseForm(CloseWay::CloseBoxByMouse),
               ExpectBox(kEnhancedQuestionTitle, kEnhancedQuestion, IDNO), WaitForNextStatusText(),
               ExpectFormOpen(), CloseForm(CloseWay::CloseBox),
               ExpectBox(kEnhancedQuestionTitle, kEnhancedQuestion, IDYES),

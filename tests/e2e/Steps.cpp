@@ -324,6 +324,11 @@ Step CloseForm(CloseWay way) {
         Say(L"close the form with its close box");
         form.PressCloseBox();
         break;
+      case CloseWay::CloseBoxByMouse:
+        Say(L"click the form's close box with the mouse");
+        MoveNotepadsBeside(session);
+        form.ClickCloseBox();
+        break;
       case CloseWay::CloseButton:
         Say(L"click \"Close\"");
         form.Click(u"btnClose");

@@ -52,7 +52,7 @@ Step ExpectText1HoldsStatusText();
 Step Screenshot(std::wstring name);
 void TakeScreenshot(Session& session, const std::wstring& name);
 
-enum class CloseWay { CloseBox, CloseButton, FromOutside, SessionEnd };
+enum class CloseWay { CloseBox, CloseBoxByMouse, CloseButton, FromOutside, SessionEnd };
 Step CloseForm(CloseWay way);
 
 Step ExpectFormOpen();
