@@ -27,9 +27,10 @@ std::vector<Step> ChooseEnhanced(bool byHWnd) {
   return steps;
 }
 
-// "Shell To Notepad" with the enhanced unit, up to its first text in Text1.
+// "Shell To Notepad" with the enhanced unit, up to Notepad on the screen. "Initializing"
+// is looked for first: it shows before the launch and only until the first status text.
 std::vector<Step> ShellEnhancedStarted() {
-  return {Click(u"btnShellToNotepad"), WaitForNewNotepad(), WaitForText1(kInitializing)};
+  return {Click(u"btnShellToNotepad"), WaitForText1(kInitializing), WaitForNewNotepad()};
 }
 // ... and on to its first status text.
 std::vector<Step> ShellEnhanced() {
