@@ -32,6 +32,17 @@ void CloseNotepad(DWORD notepadId) {
   WaitFor(L"Notepad to end", [&] { return !IsProcessRunning(notepadId); });
 }
 
+void MoveNotepadsBeside(const std::vector<DWORD>& notepads, HWND form) {
+  RECT formPlace{};
+  ::GetWindowRect(form, &formPlace);
+  for (DWORD notepad : notepads) {
+    if (HWND window = NotepadWindowOf(notepad)) {
+      ::SetWindowPos(window, HWND_BOTTOM, formPlace.right + 20, formPlace.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+}
+
 void EndNotepads(DWORD launcherId) {
   for (DWORD notepad : RunningNotepads(launcherId)) {
     if (HWND window = NotepadWindowOf(notepad)) ::PostMessageW(window, WM_CLOSE, 0, 0);

@@ -3,7 +3,6 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "FormTexts.h"
@@ -17,55 +16,6 @@
 namespace e2e {
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
-constexpr DWORD kSessionEndMs = 60000;
-
-int ScreenDpi(int axis) {
-  HDC screen = ::GetDC(nullptr);
-  int dpi = ::GetDeviceCaps(screen, axis);
-  ::ReleaseDC(nullptr, screen);
-  return dpi;
-}
-int PixelsX(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSX), kTwipsPerInch); }
-int PixelsY(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSY), kTwipsPerInch); }
-
-// Rounding of twips to pixels may differ by one between two honest conversions.
-bool NearlyEqual(int a, int b) { return std::abs(a - b) <= 1; }
-
-std::wstring RectText(const RECT& r) {
-  return L"(" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " +
-         std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L")";
-}
-
-std::wstring YesNo(bool value) { return value ? L"yes" : L"no"; }
-
-void CheckControl(const RunheldForm& form, const app::ControlDesign& design) {
-  const std::wstring name = Wide(design.name);
-  HWND control = form.Control(design.name);
-  const std::wstring text = TextOf(control);
-  Check(text == Wide(design.text),
-        name + L" shows " + Quoted(text) + L", not " + Quoted(Wide(design.text)));
-  Check(::IsWindowVisible(control) != FALSE, name + L" is not visible");
-  const bool enabled = ::IsWindowEnabled(control) != FALSE;
-  Check(enabled == design.enabled, name + L" enabled: " + YesNo(enabled));
-  if (design.kind == app::ControlKind::OptionButton) {
-    const bool checked = form.IsChecked(design.name);
-    Check(checked == design.selected, name + L" selected: " + YesNo(checked));
-  }
-  if (design.kind == app::ControlKind::TextBox) {
-    Check(::lstrcmpiW(ClassOf(control).c_str(), L"Edit") == 0, name + L" is no edit box");
-  }
-  const RECT place = RectInParent(control);
-  const RECT expected{PixelsX(design.left), PixelsY(design.top),
-                      PixelsX(design.left) + PixelsX(design.width),
-                      PixelsY(design.top) + PixelsY(design.height)};
-  Check(NearlyEqual(place.left, expected.left) && NearlyEqual(place.top, expected.top) &&
-            NearlyEqual(place.right - place.left, expected.right - expected.left) &&
-            NearlyEqual(place.bottom - place.top, expected.bottom - expected.top),
-        name + L" is at " + RectText(place) + L", not " + RectText(expected));
-  Say(name + L": " + Quoted(text) + L", enabled " + YesNo(enabled) + L", at " + RectText(place));
-}
-
 std::size_t StatusIndexOf(const std::wstring& text) {
   const auto& all = texts::kStatusTexts;
   return static_cast<std::size_t>(std::find(all.begin(), all.end(), text) - all.begin());
@@ -73,47 +23,6 @@ std::size_t StatusIndexOf(const std::wstring& text) {
 
 std::wstring ScreenshotPath(const Session& session, const std::wstring& name) {
   return session.screenshotFolder + L"\\" + session.scenarioName + L"-" + name + L".bmp";
-}
-
-// A user moves Notepad beside the form to watch the form while Notepad runs.
-void MoveNotepadsBeside(const Session& session) {
-  RECT form{};
-  ::GetWindowRect(session.Form().Window(), &form);
-  for (DWORD notepad : session.notepads) {
-    if (HWND window = NotepadWindowOf(notepad)) {
-      ::SetWindowPos(window, HWND_BOTTOM, form.right + 20, form.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  }
-}
-
-void RunSessionEnd(Session& session) {
-  wchar_t system[MAX_PATH] = {};
-  ::GetSystemDirectoryW(system, MAX_PATH);
-  OwnedProcess wineboot =
-      OwnedProcess::Start(std::wstring(system) + L"\\wineboot.exe", L"--end-session");
-  // A session end asks nothing: note every box the program shows meanwhile.
-  std::vector<std::wstring> titles;
-  const DWORD program = session.ProgramId();
-  PollUntil(
-      [&] {
-        for (HWND box : MessageBoxesOf(program)) {
-          if (!IsShownMessageBox(box)) continue;
-          std::wstring title = TextOf(box);
-          // A box whose program is being ended may no longer answer: it reads as "".
-          if (!title.empty() && std::find(titles.begin(), titles.end(), title) == titles.end()) {
-            titles.push_back(title);
-          }
-        }
-        return wineboot.HasEnded();
-      },
-      kSessionEndMs);
-  Check(wineboot.HasEnded(), L"wineboot --end-session did not finish");
-  for (const std::wstring& title : titles) {
-    Say(L"during the session end a box titled " + Quoted(title) + L" showed");
-    Check(title != texts::kEnhancedQuestionTitle && title != texts::kSimpleQuestionTitle,
-          L"the session end asked a question");
-  }
 }
 
 }  // namespace
@@ -133,31 +42,6 @@ Step StartProgram() {
     session.program.emplace(OwnedProcess::Start(session.programPath, L""));
     session.form.emplace(RunheldForm::WaitFor(session.ProgramId()));
     Say(L"the form " + Quoted(TextOf(session.Form().Window())) + L" is on the screen");
-  };
-}
-
-Step CheckStartState() {
-  return [](Session& session) {
-    const RunheldForm& form = session.Form();
-    const LONG style = ::GetWindowLongW(form.Window(), GWL_STYLE);
-    Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU),
-          L"the form has no title bar with a close box");
-    Check(!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)), L"the form has a minimize or maximize box");
-    Check(!(style & WS_THICKFRAME), L"the form's border can be dragged to resize it");
-    RECT client{};
-    ::GetClientRect(form.Window(), &client);
-    const int width = PixelsX(app::kFrmTestForm.clientWidth);
-    const int height = PixelsY(app::kFrmTestForm.clientHeight);
-    Check(NearlyEqual(client.right, width) && NearlyEqual(client.bottom, height),
-          L"the form's client area is " + RectText(client) + L", not " + std::to_wstring(width) +
-              L"x" + std::to_wstring(height));
-    Say(L"client area " + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) +
-        L" pixels at " + std::to_wstring(ScreenDpi(LOGPIXELSX)) +
-        L" DPI; fixed border, close box only");
-    for (const app::ControlDesign& design : app::kFrmTestControls) CheckControl(form, design);
-    HWND text1 = form.Control(u"Text1");
-    WaitFor(L"the keyboard focus in Text1", [&] { return form.FocusedWindow() == text1; });
-    Say(L"the keyboard focus is in Text1");
   };
 }
 
@@ -300,7 +184,7 @@ Step ExpectText1HoldsStatusText() {
 
 void TakeScreenshot(Session& session, const std::wstring& name) {
   if (session.screenshotFolder.empty()) return;
-  MoveNotepadsBeside(session);
+  MoveNotepadsBeside(session.notepads, session.Form().Window());
   HWND box = nullptr;
   std::vector<HWND> boxes = MessageBoxesOf(session.ProgramId());
   if (!boxes.empty()) box = boxes.front();
@@ -314,53 +198,6 @@ void TakeScreenshot(Session& session, const std::wstring& name) {
 
 Step Screenshot(std::wstring name) {
   return [name](Session& session) { TakeScreenshot(session, name); };
-}
-
-Step CloseForm(CloseWay way) {
-  return [way](Session& session) {
-    const RunheldForm& form = session.Form();
-    switch (way) {
-      case CloseWay::CloseBox:
-        Say(L"close the form with its close box");
-        form.PressCloseBox();
-        break;
-      case CloseWay::CloseBoxByMouse:
-        Say(L"click the form's close box with the mouse");
-        MoveNotepadsBeside(session);
-        form.ClickCloseBox();
-        break;
-      case CloseWay::CloseButton:
-        Say(L"click \"Close\"");
-        form.Click(u"btnClose");
-        break;
-      case CloseWay::FromOutside:
-        Say(L"close the form from outside (WM_CLOSE)");
-        form.SendCloseFromOutside();
-        break;
-      case CloseWay::SessionEnd:
-        Say(L"end the session (wineboot --end-session)");
-        RunSessionEnd(session);
-        break;
-    }
-  };
-}
-
-Step ExpectFormOpen() {
-  return [](Session& session) {
-    Check(session.Form().Exists() && ::IsWindowVisible(session.Form().Window()),
-          L"the form has closed");
-    Say(L"the form is still open");
-  };
-}
-
-Step ExpectProgramEnds(ProgramEnd how) {
-  return [how](Session& session) {
-    WaitFor(L"the form to close", [&] { return !session.Form().Exists(); });
-    WaitFor(L"the program to end", [&] { return session.program->HasEnded(); });
-    const DWORD exitCode = session.program->ExitCode().value_or(0);
-    Say(L"the form closed and the program ended, exit code " + std::to_wstring(exitCode));
-    if (how == ProgramEnd::ByItself) Check(exitCode == 0, L"the program did not end cleanly");
-  };
 }
 
 }  // namespace e2e
