@@ -11,7 +11,7 @@ const std::wstring kEnhancedQuestion = StillRunningQuestion(L"RunholdEnhanced");
 const std::wstring kSimpleQuestion = StillRunningQuestion(L"RunholdSimple");
 const std::wstring kEnhancedCancelled = EnhancedFalse(0, L"");
 
-// Pieces that several scenarios share.
+// Scenarios are joined from the pieces below.
 std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
   std::vector<Step> steps;
   for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
