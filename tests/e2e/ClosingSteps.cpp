@@ -82,6 +82,14 @@ Step ExpectFormOpen() {
   };
 }
 
+Step ExpectFormGoneProgramRunning() {
+  return [](Session& session) {
+    WaitFor(L"the form to close", [&] { return !session.Form().Exists(); });
+    Check(!session.program->HasEnded(), L"the program ended while a command still waited");
+    Say(L"the form closed; the program still runs");
+  };
+}
+
 Step ExpectProgramEnds(ProgramEnd how) {
   return [how](Session& session) {
     WaitFor(L"the form to close", [&] { return !session.Form().Exists(); });

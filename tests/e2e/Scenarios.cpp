@@ -118,6 +118,16 @@ std::vector<Scenario> MakeScenarios() {
               ExpectBox(kAppTitle, kSimpleFalse), ExpectFormOpen(),
               CloseForm(CloseWay::CloseButton), ExpectProgramEnds()}})},
 
+      {L"nested_simple_close",
+       L"two RunholdSimple waits, one inside the other: Yes ends the inner one only",
+       Join(
+           {{StartProgram()},
+            ShellSimple(),
+            ShellSimple(),
+            {CloseForm(CloseWay::CloseBox), ExpectBox(kSimpleQuestionTitle, kSimpleQuestion, IDYES),
+             ExpectBox(kAppTitle, kSimpleFalse), ExpectFormGoneProgramRunning(), CloseNotepad(0),
+             ExpectBox(kAppTitle, kSimpleTrue), ExpectProgramEnds()}})},
+
       {L"close_from_outside", L"a close from outside while both wait asks nothing, cancels both",
        Join({BothUnitsWaiting(),
              {CloseForm(CloseWay::FromOutside), ExpectBox(kAppTitle, kEnhancedCancelled),

@@ -86,6 +86,14 @@ Step ExpectBox(std::wstring title, std::wstring prompt, int answer, std::wstring
     Say(L"box " + Quoted(box.title) + L": " + Quoted(box.prompt));
     Check(box.title == title, L"expected the box " + Quoted(title));
     Check(box.prompt == prompt, L"expected the prompt " + Quoted(prompt));
+    // Modal to the form while it is open: owned by it, and the form takes no input.
+    const HWND form = session.Form().Window();
+    const HWND owner = ::GetWindow(box.window, GW_OWNER);
+    if (::IsWindow(form)) {
+      Check(owner == form && !::IsWindowEnabled(form), L"the box is not modal to the form");
+    } else {
+      Check(owner == nullptr, L"the box has an owner though the form has gone");
+    }
     if (!screenshot.empty()) TakeScreenshot(session, screenshot);
     Say(std::wstring(L"answer ") + ButtonName(answer));
     AnswerMessageBox(box, answer);

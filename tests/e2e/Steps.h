@@ -56,6 +56,8 @@ enum class CloseWay { CloseBox, CloseBoxByMouse, CloseButton, FromOutside, Sessi
 Step CloseForm(CloseWay way);
 
 Step ExpectFormOpen();
+// The form has gone while the program still runs (a command still waits in it).
+Step ExpectFormGoneProgramRunning();
 // The form goes and the program ends: by itself with exit code 0, or, after a session
 // end, ended by the system whatever its code.
 enum class ProgramEnd { ByItself, BySessionEnd };
