@@ -85,7 +85,11 @@ void RunheldForm::ClickCloseBox() const {
   int left = right;
   while (left > bar.left && isCloseBox(left - 1)) --left;
   if (right > bar.left) {
-    LeftClickAt({(left + right) / 2, middle});
+    const POINT target{(left + right) / 2, middle};
+    // Never click into another window that covers the form there.
+    Check(::GetAncestor(::WindowFromPoint(target), GA_ROOT) == window_,
+          L"another window covers the form's close box");
+    LeftClickAt(target);
     return;
   }
   Fail(L"the form shows no close box");

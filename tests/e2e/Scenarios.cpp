@@ -60,6 +60,14 @@ std::vector<Scenario> MakeScenarios() {
         ExpectOptions({.enhanced = true, .byHWnd = true}), Click(u"optDisplayByControl"),
         ExpectOptions({.enhanced = true}), CloseForm(CloseWay::CloseButton), ExpectProgramEnds()}},
 
+      {L"keyboard",
+       L"Tab moves by tab index, an arrow key picks the other unit, Space presses Close",
+       {StartProgram(), ExpectFocus(u"Text1"), PressKey(VK_TAB, L"Tab"), ExpectFocus(u"optSimple"),
+        PressKey(VK_DOWN, L"Down"), ExpectFocus(u"optEnhanced"), ExpectOptions({.enhanced = true}),
+        PressKey(VK_TAB, L"Tab"), ExpectFocus(u"optDisplayByControl"), PressKey(VK_TAB, L"Tab"),
+        ExpectFocus(u"btnShellToNotepad"), PressKey(VK_TAB, L"Tab"), ExpectFocus(u"btnClose"),
+        PressKey(VK_SPACE, L"Space"), ExpectProgramEnds()}},
+
       {L"simple_run", L"RunholdSimple waits until Notepad is closed",
        Join({{StartProgram()},
              ShellSimple(),

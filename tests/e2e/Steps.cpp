@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FormTexts.h"
+#include "Keyboard.h"
 #include "MessageBoxes.h"
 #include "Notepad.h"
 #include "Report.h"
@@ -49,6 +50,26 @@ Step Click(const char16_t* control) {
   return [control](Session& session) {
     Say(L"click " + Quoted(session.Form().Text(control)));
     session.Form().Click(control);
+  };
+}
+
+Step PressKey(WORD virtualKey, const wchar_t* keyName) {
+  return [virtualKey, keyName](Session& session) {
+    Say(std::wstring(L"press ") + keyName);
+    // Keys go to whatever window is in front: never type into anything but the form.
+    WaitFor(L"the form in front",
+            [&] { return ::GetForegroundWindow() == session.Form().Window(); });
+    e2e::PressKey(virtualKey);
+  };
+}
+
+Step ExpectFocus(const char16_t* control) {
+  return [control](Session& session) {
+    const RunheldForm& form = session.Form();
+    HWND expected = form.Control(control);
+    WaitFor(L"the keyboard focus on " + Wide(control),
+            [&] { return form.FocusedWindow() == expected; });
+    Say(L"the keyboard focus is on " + Quoted(TextOf(expected)));
   };
 }
 

@@ -20,6 +20,11 @@ Step CheckStartState();
 
 Step Click(const char16_t* control);
 
+// A key pressed on the keyboard (VK_TAB, VK_DOWN, VK_SPACE ...).
+Step PressKey(WORD virtualKey, const wchar_t* keyName);
+// The keyboard focus is on this control.
+Step ExpectFocus(const char16_t* control);
+
 struct OptionsShown {
   bool enhanced = false;  // "RunholdEnhanced" selected, so the display options are enabled
   bool byHWnd = false;    // "By HWnd Of Control" selected rather than "By Reference To Control"
