@@ -37,7 +37,7 @@ using host::fake::FakeHost;
 using host::fake::FakeObject;
 using host::fake::Fault;
 
-constexpr int kRunawayWaits = 1000;
+constexpr int kRunawayWaits = 300;
 constexpr std::uint32_t kLongestLifetimeMs = 4000;
 constexpr int kDeepestNesting = 3;
 constexpr std::size_t kHugeTextLength = 40000;
@@ -53,13 +53,19 @@ char16_t ConsumeUnit(FuzzedDataProvider& in) {
   return kOdd[pick % (sizeof(kOdd) / sizeof(kOdd[0]))];
 }
 
-Text ConsumeText(FuzzedDataProvider& in, std::size_t maxLength = 24) {
+enum class Length { kShort, kMayBeHuge };
+
+// Now and then a command line or end message far longer than any the system takes. The
+// status texts stay short: the fake copies every text a tick writes, and a run may tick
+// at every one of its pumps.
+Text ConsumeText(FuzzedDataProvider& in, Length kind = Length::kShort, std::size_t maxLength = 24) {
   const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxLength);
   Text text;
   for (std::size_t i = 0; i < length && in.remaining_bytes() > 0; ++i)
     text.push_back(ConsumeUnit(in));
-  // Now and then a text far longer than any the system takes.
-  if (in.ConsumeIntegralInRange<int>(0, 31) == 31) text.append(kHugeTextLength, ConsumeUnit(in));
+  const bool huge = in.ConsumeIntegralInRange<int>(0, 31) == 31;
+  const char16_t unit = ConsumeUnit(in);
+  if (huge && kind == Length::kMayBeHuge) text.append(kHugeTextLength, unit);
   return text;
 }
 
@@ -244,7 +250,7 @@ std::set<std::int32_t> MistakesAllowedBy(const EnhancedArgs& args, const Targets
 EnhancedCallInput ConsumeEnhancedCall(FuzzedDataProvider& in, const Targets& targets) {
   EnhancedCallInput call;
   EnhancedArgs& args = call.args;
-  args.commandLine = in.ConsumeBool() ? Text(u"Notepad.exe") : ConsumeText(in);
+  args.commandLine = in.ConsumeBool() ? Text(u"Notepad.exe") : ConsumeText(in, Length::kMayBeHuge);
   args.control =
       targets.controls[in.ConsumeIntegralInRange<std::size_t>(0, targets.controls.size() - 1)];
   args.window =
@@ -266,7 +272,7 @@ EnhancedCallInput ConsumeEnhancedCall(FuzzedDataProvider& in, const Targets& tar
   }
   args.waitMilliseconds =
       in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(1, 1000) : ConsumeInt32(in);
-  args.endMessage = ConsumeText(in);
+  args.endMessage = ConsumeText(in, Length::kMayBeHuge);
   call.mayRaise = MistakesAllowedBy(args, targets);
   return call;
 }
@@ -298,7 +304,8 @@ class FuzzRun {
     const int calls = in.ConsumeIntegralInRange<int>(1, 3);
     for (int i = 0; i < calls; ++i) {
       if (in.ConsumeBool()) {
-        calls_.Simple(in.ConsumeBool() ? Text(u"Notepad.exe") : ConsumeText(in));
+        calls_.Simple(in.ConsumeBool() ? Text(u"Notepad.exe")
+                                       : ConsumeText(in, Length::kMayBeHuge));
       } else {
         EnhancedCallInput call = ConsumeEnhancedCall(in, targets_);
         calls_.Enhanced(call.args, call.mayRaise);
@@ -355,7 +362,7 @@ class FuzzRun {
     fake_.QueueWaitResults(waits);
     for (int i = in.ConsumeIntegralInRange<int>(0, 3); i > 0; --i) {
       const auto id = static_cast<std::uint32_t>(ConsumeInt32(in));
-      fake_.SetSystemMessage(id, fake_.ToAnsi(ConsumeText(in, 200)));
+      fake_.SetSystemMessage(id, fake_.ToAnsi(ConsumeText(in, Length::kShort, 200)));
     }
     fake_.SetTimersFireInMessageBoxes(in.ConsumeBool());
     for (int i = in.ConsumeIntegralInRange<int>(0, 3); i > 0; --i) {
@@ -414,7 +421,7 @@ class FuzzRun {
   std::function<void()> ConsumePumpAction(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange<int>(0, 4)) {
       case 0: {
-        const Text commandLine = ConsumeText(in);
+        const Text commandLine = ConsumeText(in, Length::kMayBeHuge);
         return [this, commandLine] { calls_.Simple(commandLine); };
       }
       case 1: {
