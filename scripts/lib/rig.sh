@@ -52,6 +52,11 @@ rig_start_wine() {
   # Unmanaged windows: without a window manager, managed ones stall ~2 s on every
   # destroy and message-box close.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # A program that crashes just ends: no debugger starts and holds it (and the test
+  # waiting for it) open.
+  local aeDebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+  wine reg add "$aeDebug" /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
+  wine reg add "$aeDebug" /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1
   rig_log "wine prefix $WINEPREFIX ready"
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessProbe.h"
 #include "host/Text.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
@@ -47,9 +48,19 @@ class ChildEvents {
 // handle has SYNCHRONIZE access. Null when there is none.
 host::win32::UniqueHandle OpenOwnRunningChild();
 
-// Handles that this process holds, counted in the system's handle table (Wine's
-// GetProcessHandleCount always gives 0). None when the system does not tell.
-std::optional<std::uint32_t> OwnHandleCount();
+// Handles that this process holds, counted in the system's handle table.
+using probe::OwnHandleCount;
+
+// Whether a process of that id is still listed as running.
+bool IsProcessListed(DWORD processId);
+
+// Returns once the process has gone from the system's list and long enough after that
+// for the system to have freed its id, had nobody kept a handle to it (Wine's server
+// keeps an ended process's id for about half a second).
+void WaitUntilItsIdCouldBeFreed(DWORD processId);
+
+// Whether a debugger process runs in this prefix (one that a crash would have started).
+bool IsDebuggerRunning();
 
 // Handles messages for `milliseconds` through the host's event pump.
 void PumpFor(DWORD milliseconds);
