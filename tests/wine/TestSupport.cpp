@@ -67,6 +67,16 @@ host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag) {
   return host::win32::FromWide(commandLine);
 }
 
+host::Text ChildCommandLineWith(const std::wstring& arguments) {
+  return host::win32::FromWide(L"\"" + ChildPath() + L"\" " + arguments);
+}
+
+host::Text ChildCommandLineOfLength(std::size_t length) {
+  host::Text line = ChildCommandLineWith(L"length " + std::to_wstring(length) + L" ");
+  line.resize(length, u'x');
+  return line;
+}
+
 ChildEvents::ChildEvents(const std::wstring& tag)
     : alive_(::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_alive_" + tag).c_str())),
       quit_(::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_quit_" + tag).c_str())) {}
@@ -115,15 +125,16 @@ bool IsProcessListed(DWORD processId) {
 
 void WaitUntilItsIdCouldBeFreed(DWORD processId) {
   constexpr DWORD kListedAtMostMs = 10000;
-  constexpr DWORD kIdLingersMs = 800;
+  constexpr DWORD kIdLingersMs = 600;
   const DWORD start = ::GetTickCount();
   while (IsProcessListed(processId) && ::GetTickCount() - start < kListedAtMostMs) ::Sleep(5);
   ::Sleep(kIdLingersMs);
 }
 
 bool IsDebuggerRunning() {
-  return AnyListedProcess(
-      [](const PROCESSENTRY32W& entry) { return ::lstrcmpiW(entry.szExeFile, L"winedbg.exe") == 0; });
+  return AnyListedProcess([](const PROCESSENTRY32W& entry) {
+    return ::lstrcmpiW(entry.szExeFile, L"winedbg.exe") == 0;
+  });
 }
 
 void PumpFor(DWORD milliseconds) {

@@ -30,6 +30,12 @@ host::win32::Win32Host& InstalledHost();
 // "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
 std::wstring ChildPath();
 host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag = L"");
+// The child with its arguments after its path; it ends with that exit code (see
+// tests/child).
+host::Text ChildCommandLineWith(const std::wstring& arguments);
+// A child command line of exactly `length` characters; the child ends with 0 only when
+// it receives it whole.
+host::Text ChildCommandLineOfLength(std::size_t length);
 
 // The events of a tagged child, made before it starts. The child sets `alive` once it
 // runs and ends early once `quit` is set.

@@ -108,7 +108,8 @@ TEST(LaunchProgramTest, KeepsOneHandleOfTheProgramOnlyUntilItsIdIsOpened) {
 TEST(LaunchProgramTest, IdOfAProgramThatEndedAtOnceStaysOpenableUntilOpened) {
   auto& host = InstalledHost();
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
-  const auto processId = static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+  const auto processId =
+      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
   wine_test::WaitUntilItsIdCouldBeFreed(processId);
 
   host::ProcessHandle process = host.OpenProcess(host::win::kSynchronize, false, processId);
@@ -139,19 +140,12 @@ TEST(LaunchProgramTest, NextLaunchLetsTheIdOfAnUnopenedProgramGo) {
   }
 }
 
-// The child ends with 0 only when its command line arrived whole.
-host::Text CommandLineOfLength(std::size_t length) {
-  host::Text line = wine_test::ChildCommandLine(0);
-  line.replace(line.rfind(u" 0"), 2, u" length " + host::DecimalText(static_cast<std::int32_t>(length)) + u" ");
-  line.resize(length, u'x');
-  return line;
-}
-
 TEST(LaunchProgramTest, StartsTheLongestCommandLineWholeAndRefusesALongerOne) {
   auto& host = InstalledHost();
-  const host::Text longest = CommandLineOfLength(host::win::kMaxCommandLineLength);
+  const host::Text longest = wine_test::ChildCommandLineOfLength(host::win::kMaxCommandLineLength);
   const auto processId = static_cast<std::uint32_t>(host.LaunchProgram(longest));
-  UniqueHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  UniqueHandle process(
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
   ASSERT_TRUE(process);
   ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
   DWORD exitCode = 0;
@@ -161,7 +155,7 @@ TEST(LaunchProgramTest, StartsTheLongestCommandLineWholeAndRefusesALongerOne) {
   for (std::size_t length : {host::win::kMaxCommandLineLength + 1, std::size_t{40000}}) {
     SCOPED_TRACE(length);
     try {
-      host.LaunchProgram(CommandLineOfLength(length));
+      host.LaunchProgram(wine_test::ChildCommandLineOfLength(length));
       ADD_FAILURE() << "started";
     } catch (const host::RuntimeError& error) {
       EXPECT_EQ(error.Number(), host::run_error::kInvalidProcedureCall);

@@ -73,7 +73,8 @@ TEST(FakeHostTest, RefusesACommandLineLongerThanTheSystemTakes) {
   const std::int64_t pid = fake.LaunchProgram(longest);
   EXPECT_NE(pid, 0);
   EXPECT_EQ(fake.LastSystemError(), 0);
-  const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, static_cast<std::uint32_t>(pid));
+  const host::ProcessHandle handle =
+      fake.OpenProcess(win::kSynchronize, false, static_cast<std::uint32_t>(pid));
   EXPECT_EQ(fake.WaitForSingleObject(handle, 500), win::kWaitObject0);
   EXPECT_EQ(fake.NowMs(), 100u) << "the refused line took the scripted launch";
   fake.CloseHandle(handle);
