@@ -3,15 +3,51 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace bench {
 namespace {
 
-// Z: is the Linux root under Wine, and the process's own file calls run on its Linux
-// side, so /proc/self is this process.
+// Under Wine, Z: is the Linux root. Files are opened by the Wine server, so /proc/self
+// would be the server; the bench's own Linux process is found instead by the token that
+// scripts/bench puts into its environment (a child of the bench has the token too, but
+// another command line).
+std::wstring FindOwnLinuxProcessFolder() {
+  wchar_t token[128] = {};
+  if (::GetEnvironmentVariableW(L"RUNHELD_BENCH_TOKEN", token, 128) == 0) return L"";
+  const std::string wanted = "RUNHELD_BENCH_TOKEN=" + std::string(token, token + wcslen(token));
+  auto readAll = [](const std::wstring& path) {
+    std::string content;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+      char chunk[4096];
+      for (std::size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+        content.append(chunk, n);
+      std::fclose(file);
+    }
+    return content;
+  };
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return L"";
+  std::wstring own;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    const std::wstring folder = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
+    if (readAll(folder + L"cmdline").find("runhold_bench") == std::string::npos) continue;
+    if (readAll(folder + L"environ").find(wanted + '\0') != std::string::npos) {
+      own = folder;
+      break;
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return own;
+}
+
 bool ReadSchedstatNanoseconds(std::uint64_t& total) {
-  const std::wstring tasks = L"Z:\\proc\\self\\task\\";
+  static const std::wstring process = FindOwnLinuxProcessFolder();
+  if (process.empty()) return false;
+  const std::wstring tasks = process + L"task\\";
   WIN32_FIND_DATAW found{};
   HANDLE search = ::FindFirstFileW((tasks + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;

@@ -9,9 +9,9 @@ namespace bench {
 std::int64_t NowTicks();
 double TicksToMs(std::int64_t ticks);
 
-// CPU time of every thread of this process in nanoseconds. Under Wine it comes from the
-// Linux side (/proc/self/task/*/schedstat), which is exact; elsewhere, and when that
-// cannot be read, from GetProcessTimes, which moves in steps of about 20 ms under Wine.
+// CPU time of every thread of this process in nanoseconds. Under Wine, started by
+// scripts/bench, it comes from the Linux side (/proc/<pid>/task/*/schedstat), which is
+// exact; otherwise from GetProcessTimes, which moves in steps of about 20 ms under Wine.
 struct CpuTime {
   std::uint64_t nanoseconds;
   bool fine;  // from schedstat

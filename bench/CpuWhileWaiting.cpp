@@ -1,11 +1,9 @@
 // CPU time that each way of waiting uses while the child runs for 10 s, as a share of
 // one core. Floor: one wait without end. The other baseline: a loop that pumps without
 // ever blocking, as a hand-rolled wait often is.
-#include <functional>
 
 #include "Clock.h"
 #include "Measurements.h"
-#include "host/win32/UniqueHandle.h"
 
 namespace bench {
 namespace {
@@ -13,16 +11,8 @@ namespace {
 constexpr wchar_t kTenSeconds[] = L"10000";
 
 bool BusyPumpLoop(Subjects& subjects, const std::wstring& commandLine) {
-  std::wstring line = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-    return false;
-  }
-  host::win32::UniqueHandle thread(started.hThread);
-  host::win32::UniqueHandle process(started.hProcess);
+  host::win32::UniqueHandle process = StartProcess(commandLine);
+  if (!process) return false;
   while (::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) subjects.Host().PumpEvents();
   return true;
 }
@@ -31,11 +21,7 @@ bool BusyPumpLoop(Subjects& subjects, const std::wstring& commandLine) {
 
 void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
   const std::wstring child = subjects.Child(kTenSeconds);
-  struct Subject {
-    const char* name;
-    std::function<bool()> run;
-  };
-  const Subject ways[] = {
+  const Way ways[] = {
       {"WaitForSingleObject(INFINITE)", [&] { return subjects.Raw(child); }},
       {"pump loop that never blocks", [&] { return BusyPumpLoop(subjects, child); }},
       {"modRunholdSimple", [&] { return subjects.Simple(child); }},

@@ -1,6 +1,5 @@
 // From the child's last moment (the performance counter it writes just before it ends)
 // to the return of the call that waited for it.
-#include <functional>
 
 #include "Clock.h"
 #include "Measurements.h"
@@ -16,11 +15,7 @@ void MeasureExitToReturn(Subjects& subjects, Table& table) {
       ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
   // Past the units' first wait, so that their ends are seen inside the wait loop.
   const std::wstring child = subjects.Child(std::wstring(L"stamp 700 ") + kStampName);
-  struct Subject {
-    const char* name;
-    std::function<bool()> run;
-  };
-  const Subject ways[] = {
+  const Way ways[] = {
       {"CreateProcess + WaitForSingleObject(INFINITE)", [&] { return subjects.Raw(child); }},
       {"modRunholdSimple", [&] { return subjects.Simple(child); }},
       {"modRunholdEnhanced, 500 ms", [&] { return subjects.Enhanced(child); }},

@@ -1,6 +1,5 @@
 // What the process holds before and after 1,000 runs of each unit, a 10-deep nest of
 // simple runs, and a second enhanced call made inside a wait.
-#include <functional>
 #include <vector>
 
 #include "Clock.h"
@@ -62,15 +61,11 @@ void MeasureFootprintAndScale(Subjects& subjects, Table& table) {
   constexpr int kRuns = 1000;
   constexpr int kWarmUpRuns = 20;
   const std::wstring endsAtOnce = subjects.Child(L"0");
-  struct Subject {
-    const char* name;
-    std::function<bool()> run;
-  };
-  const Subject units[] = {
+  const Way units[] = {
       {"modRunholdSimple", [&] { return subjects.Simple(endsAtOnce); }},
       {"modRunholdEnhanced", [&] { return subjects.Enhanced(endsAtOnce); }},
   };
-  for (const Subject& unit : units) {
+  for (const Way& unit : units) {
     for (int run = 0; run < kWarmUpRuns; ++run) unit.run();
     const Holdings before = Now();
     const std::int64_t start = NowTicks();

@@ -7,7 +7,6 @@
 
 #include "Clock.h"
 #include "Measurements.h"
-#include "host/win32/UniqueHandle.h"
 
 namespace bench {
 namespace {
@@ -34,8 +33,8 @@ HWND MakeReceiver() {
   description.hInstance = ::GetModuleHandleW(nullptr);
   description.lpszClassName = L"RunheldBenchReceiver";
   ::RegisterClassExW(&description);
-  return ::CreateWindowExW(0, description.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                           nullptr, description.hInstance, nullptr);
+  return ::CreateWindowExW(0, description.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           description.hInstance, nullptr);
 }
 
 class Poster {
@@ -58,17 +57,9 @@ class Poster {
   std::thread thread_;
 };
 
-bool MsgWaitLoop(Subjects& subjects, const std::wstring& commandLine, std::uint64_t& wakeUps) {
-  std::wstring line = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-    return false;
-  }
-  host::win32::UniqueHandle thread(started.hThread);
-  host::win32::UniqueHandle process(started.hProcess);
+bool MsgWaitLoop(const std::wstring& commandLine, Subjects& subjects, std::uint64_t& wakeUps) {
+  host::win32::UniqueHandle process = StartProcess(commandLine);
+  if (!process) return false;
   HANDLE waitOn = process.get();
   for (;;) {
     const DWORD woken =
@@ -92,9 +83,8 @@ void MeasureResponsiveness(Subjects& subjects, Table& table) {
     std::function<bool()> run;
   };
   const Subject ways[] = {
-      {"MsgWaitForMultipleObjectsEx loop", "", [&] {
-         return MsgWaitLoop(subjects, child, loopWakeUps);
-       }},
+      {"MsgWaitForMultipleObjectsEx loop", "",
+       [&] { return MsgWaitLoop(child, subjects, loopWakeUps); }},
       {"modRunholdSimple, 500 ms", "bound 500 ms (1,000 ms in the first wait)",
        [&] { return subjects.Simple(child); }},
       {"modRunholdEnhanced, 500 ms", "bound 500 ms (1,000 ms in the first wait)",
@@ -118,8 +108,8 @@ void MeasureResponsiveness(Subjects& subjects, Table& table) {
     const std::uint64_t wakeUps = i == 0 ? loopWakeUps : subjects.Host().waits - waitsBefore;
     std::string note = Fixed(static_cast<double>(wakeUps) / seconds, 1) + " wake-ups/s";
     if (*ways[i].bound != '\0') note = std::string(ways[i].bound) + "; " + note;
-    table.AddTimed("responsiveness while waiting", ways[i].name, delays[i], ways[0].name,
-                   delays[0], "ms", 2, note);
+    table.AddTimed("responsiveness while waiting", ways[i].name, delays[i], ways[0].name, delays[0],
+                   "ms", 2, note);
   }
   ::DestroyWindow(receiver);
 }

@@ -1,6 +1,5 @@
 // A whole run of a child that ends at once, through each unit and through the raw calls,
 // in turns so that a drift of the machine falls on all alike.
-#include <functional>
 
 #include "Clock.h"
 #include "Measurements.h"
@@ -10,11 +9,7 @@ namespace bench {
 void MeasureRunOverhead(Subjects& subjects, Table& table) {
   constexpr int kRounds = 100;
   const std::wstring child = subjects.Child(L"0");
-  struct Subject {
-    const char* name;
-    std::function<bool()> run;
-  };
-  const Subject ways[] = {
+  const Way ways[] = {
       {"CreateProcess + wait + close", [&] { return subjects.Raw(child); }},
       {"modRunholdSimple", [&] { return subjects.Simple(child); }},
       {"modRunholdEnhanced, 500 ms", [&] { return subjects.Enhanced(child); }},

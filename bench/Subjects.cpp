@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
@@ -45,7 +44,7 @@ std::wstring Subjects::Child(const std::wstring& arguments) const {
   return L"\"" + childPath_ + L"\" " + arguments;
 }
 
-bool Subjects::Raw(const std::wstring& commandLine) {
+host::win32::UniqueHandle StartProcess(const std::wstring& commandLine) {
   std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
   mutableLine.push_back(L'\0');
   STARTUPINFOW startup{};
@@ -53,11 +52,15 @@ bool Subjects::Raw(const std::wstring& commandLine) {
   PROCESS_INFORMATION started{};
   if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started)) {
-    return false;
+    return {};
   }
-  host::win32::UniqueHandle thread(started.hThread);
-  host::win32::UniqueHandle process(started.hProcess);
-  return ::WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0;
+  ::CloseHandle(started.hThread);
+  return host::win32::UniqueHandle(started.hProcess);
+}
+
+bool Subjects::Raw(const std::wstring& commandLine) {
+  host::win32::UniqueHandle process = StartProcess(commandLine);
+  return process && ::WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0;
 }
 
 bool Subjects::Simple(const std::wstring& commandLine) {
@@ -77,8 +80,8 @@ std::int32_t Subjects::EnhancedErrorNumber(const std::wstring& commandLine) {
   return errorNumber;
 }
 
-host::Boolean Subjects::CallEnhanced(const std::wstring& commandLine,
-                                     std::int32_t waitMilliseconds, std::int32_t& errorNumber) {
+host::Boolean Subjects::CallEnhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
+                                     std::int32_t& errorNumber) {
   host::Text errorText;
   const std::int32_t noWindow = 0;
   const std::int32_t cycleSeconds = 1;

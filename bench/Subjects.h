@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "host/win32/UniqueHandle.h"
 #include "host/win32/Win32Host.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/TextBox.h"
@@ -17,11 +19,21 @@ namespace bench {
 // The real backend, counting the waits the units make (each one a wake-up).
 class CountingHost : public host::win32::Win32Host {
  public:
-  std::uint32_t WaitForSingleObject(host::ProcessHandle handle, std::uint32_t milliseconds) override {
+  std::uint32_t WaitForSingleObject(host::ProcessHandle handle,
+                                    std::uint32_t milliseconds) override {
     ++waits;
     return Win32Host::WaitForSingleObject(handle, milliseconds);
   }
   std::uint64_t waits = 0;
+};
+
+// Starts the command line; gives the new process's handle (null when it did not start).
+host::win32::UniqueHandle StartProcess(const std::wstring& commandLine);
+
+// A way of running and waiting that a measurement compares: whether it saw the end.
+struct Way {
+  const char* name;
+  std::function<bool()> run;
 };
 
 class Subjects {

@@ -20,8 +20,7 @@ void Table::AddTimed(const std::string& measure, const std::string& subject, con
                      const std::string& unit, int decimals, const std::string& note) {
   auto figure = [&](double value) { return Fixed(value, decimals) + " " + unit; };
   Add({measure, subject, samples.Count(), figure(samples.Median()), figure(samples.P95()),
-       figure(samples.Worst()), baseline,
-       Ratio(samples.Median(), baselineSamples.Median()), note});
+       figure(samples.Worst()), baseline, Ratio(samples.Median(), baselineSamples.Median()), note});
 }
 
 std::string Table::Markdown() const {

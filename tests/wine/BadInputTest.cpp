@@ -10,9 +10,7 @@
 #include "UnitRuns.h"
 #include "host/SystemErrorText.h"
 #include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
 
 namespace {
 
@@ -31,7 +29,18 @@ const std::wstring kNotAProgram = TempPath(L"runhold_not_a_program.exe");
 
 Text Wide(const std::wstring& text) { return host::win32::FromWide(text); }
 
-class BadInputOnWineTest : public testing::Test {
+std::wstring AeDebugAuto() {
+  wchar_t value[8] = {};
+  DWORD size = sizeof(value);
+  if (::RegGetValueW(HKEY_LOCAL_MACHINE,
+                     L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug", L"Auto",
+                     RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+    return L"";
+  }
+  return value;
+}
+
+class BadInputOnWineTest : public wine_test::BothUnitsTest {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(::CopyFileW(wine_test::ChildPath().c_str(), kUnspellableChild.c_str(), FALSE));
@@ -49,20 +58,11 @@ class BadInputOnWineTest : public testing::Test {
   }
 
   void SetUp() override {
-    modRunholdSimple::ResetModuleState();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-    host::win32::forms::FormCreateArgs formArgs;
-    formArgs.caption = u"Bad Input";
-    ui_ = wine_test::MakeTestForm(std::move(formArgs));
-    // The system opens two handles of its own at a process's first failed start, once
-    // for good; they are not the units'.
-    try {
-      wine_test::InstalledHost().LaunchProgram(u"Z:\\runheld\\warm-up\\nothing.exe");
-    } catch (const host::RuntimeError&) {
-    }
+    // Otherwise the crashing child is held by a debugger and the units wait for ever.
+    ASSERT_EQ(AeDebugAuto(), L"1") << "AeDebug\\Auto must be 1 in the prefix (scripts/lib/rig.sh)";
+    BothUnitsTest::SetUp();
+    wine_test::FailOneLaunch();
   }
-
-  wine_test::TestForm ui_;
 };
 
 struct BadInput {

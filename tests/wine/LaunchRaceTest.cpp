@@ -5,9 +5,6 @@
 
 #include "TestSupport.h"
 #include "UnitRuns.h"
-#include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
-#include "launchers/modRunholdSimpleState.h"
 
 namespace {
 
@@ -20,26 +17,23 @@ class LateOpeningHost : public host::win32::Win32Host {
   }
 };
 
-class LaunchRaceOnWineTest : public testing::Test {
+class LaunchRaceOnWineTest : public wine_test::BothUnitsTest {
  protected:
   void SetUp() override {
-    modRunholdSimple::ResetModuleState();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-    host::win32::forms::FormCreateArgs formArgs;
-    formArgs.caption = u"Launch Race";
-    ui_ = wine_test::MakeTestForm(std::move(formArgs));
+    BothUnitsTest::SetUp();
     host::SetCurrent(&lateHost_);
   }
   void TearDown() override { host::SetCurrent(&wine_test::InstalledHost()); }
 
   LateOpeningHost lateHost_;
-  wine_test::TestForm ui_;
 };
 
 TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) {
   constexpr int kRuns = 10;
   const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
-  std::optional<std::uint32_t> handlesBefore = wine_test::OwnHandleCount();
+  // The system keeps what a process's first starts and process lists set up, so the
+  // count starts after the first run.
+  std::optional<std::uint32_t> handlesAfterFirstRun;
   for (int run = 1; run <= kRuns; ++run) {
     SCOPED_TRACE(run);
     const wine_test::SimpleRun simple = wine_test::RunSimpleOnce(endsAtOnce);
@@ -50,9 +44,10 @@ TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) 
     const wine_test::EnhancedRun enhanced = wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox);
     EXPECT_EQ(enhanced.result, host::kTrue);
     EXPECT_EQ(enhanced.errorNumber, 0) << host::Utf8FromText(enhanced.errorText);
+    if (run == 1) handlesAfterFirstRun = wine_test::OwnHandleCount();
   }
-  if (handlesBefore) {
-    EXPECT_EQ(wine_test::OwnHandleCount(), handlesBefore);
+  if (handlesAfterFirstRun) {
+    EXPECT_EQ(wine_test::OwnHandleCount(), handlesAfterFirstRun);
   }
 }
 

@@ -6,9 +6,6 @@
 
 #include "TestSupport.h"
 #include "UnitRuns.h"
-#include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
-#include "launchers/modRunholdSimpleState.h"
 
 namespace {
 
@@ -21,16 +18,8 @@ Holdings Now() {
   return {wine_test::OwnHandleCount(), probe::OwnWindowCount(), probe::CommittedPrivateBytes()};
 }
 
-class SoakOnWineTest : public testing::Test {
+class SoakOnWineTest : public wine_test::BothUnitsTest {
  protected:
-  void SetUp() override {
-    modRunholdSimple::ResetModuleState();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-    host::win32::forms::FormCreateArgs formArgs;
-    formArgs.caption = u"Soak";
-    ui_ = wine_test::MakeTestForm(std::move(formArgs));
-  }
-
   // Runs each unit `runs` times in a row; gives how many did not end True.
   int RunEach(int runs, const char* unit) {
     const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
@@ -44,8 +33,6 @@ class SoakOnWineTest : public testing::Test {
     }
     return failed;
   }
-
-  wine_test::TestForm ui_;
 };
 
 TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {

@@ -118,6 +118,13 @@ host::win32::UniqueHandle OpenOwnRunningChild() {
   return running;
 }
 
+void FailOneLaunch() {
+  try {
+    InstalledHost().LaunchProgram(u"Z:\\runheld\\no\\such\\program.exe");
+  } catch (const host::RuntimeError&) {
+  }
+}
+
 bool IsProcessListed(DWORD processId) {
   return AnyListedProcess(
       [processId](const PROCESSENTRY32W& entry) { return entry.th32ProcessID == processId; });

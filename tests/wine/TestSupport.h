@@ -57,6 +57,10 @@ host::win32::UniqueHandle OpenOwnRunningChild();
 // Handles that this process holds, counted in the system's handle table.
 using probe::OwnHandleCount;
 
+// The system opens two handles of its own at a process's first failed start, once for
+// good; a handle count taken after this one does not mistake them for a leak.
+void FailOneLaunch();
+
 // Whether a process of that id is still listed as running.
 bool IsProcessListed(DWORD processId);
 

@@ -1,8 +1,9 @@
 #include "UnitRuns.h"
 
-#include "TestSupport.h"
 #include "launchers/modRunholdEnhanced.h"
+#include "launchers/modRunholdEnhancedInternal.h"
 #include "launchers/modRunholdSimple.h"
+#include "launchers/modRunholdSimpleState.h"
 
 namespace wine_test {
 
@@ -27,6 +28,14 @@ EnhancedRun RunEnhancedOnce(const host::Text& commandLine, const host::ObjectRef
       commandLine, target, noWindow, cycleSeconds, kStatusTexts, defaultWait, run.errorNumber,
       run.errorText, u"Ended.");
   return run;
+}
+
+void BothUnitsTest::SetUp() {
+  modRunholdSimple::ResetModuleState();
+  modRunholdEnhanced::ResetModuleStateForTesting();
+  host::win32::forms::FormCreateArgs formArgs;
+  formArgs.caption = u"Both Units";
+  ui_ = MakeTestForm(std::move(formArgs));
 }
 
 }  // namespace wine_test

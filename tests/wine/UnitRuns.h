@@ -2,10 +2,13 @@
 // boxes answered and noted, the enhanced unit with a control target and its outputs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "host/Object.h"
 #include "host/Text.h"
 
@@ -24,5 +27,13 @@ struct EnhancedRun {
 };
 // A one-second cycle of three status texts, the default wait interval, an end message.
 EnhancedRun RunEnhancedOnce(const host::Text& commandLine, const host::ObjectRef& target);
+
+// Both units as at program start, and a shown form whose text box is the enhanced
+// unit's target.
+class BothUnitsTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  TestForm ui_;
+};
 
 }  // namespace wine_test

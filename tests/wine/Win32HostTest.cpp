@@ -127,6 +127,7 @@ TEST(LaunchProgramTest, IdOfAProgramThatEndedAtOnceStaysOpenableUntilOpened) {
 
 TEST(LaunchProgramTest, NextLaunchLetsTheIdOfAnUnopenedProgramGo) {
   auto& host = InstalledHost();
+  wine_test::FailOneLaunch();
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
   const auto first = static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
   // A failed launch lets it go as well as a started one.
