@@ -1,43 +1,46 @@
-// Program start: installs the real host, runs Notepad through the simple unit and
-// shows how the wait ended.
+// Program start: installs the real host, opens the test form and runs the message loop
+// until the form is unloaded and no event handler is still running, so a command that
+// was waiting when the form closed still finishes, its result box included.
 #include <windows.h>
+// Needs windows.h first.
+#include <commctrl.h>
 
-#include <string>
+#include <exception>
+#include <memory>
 
+#include "app/shell/FrmTestWindow.h"
 #include "host/Host.h"
 #include "host/win32/Win32Host.h"
-#include "launchers/modRunholdSimple.h"
+#include "host/win32/forms/CallbackGuard.h"
+#include "host/win32/forms/EventHandlers.h"
+#include "host/win32/forms/MessageLoop.h"
 
 namespace {
 
-int RunNotepadOnce() {
-  host::Host& host = host::Current();
-  std::string path = "Notepad.exe";
-  if (host.PathFindOnPathA(path) == 0) {
-    host.ShowMessageBox(
-        u"The \"Notepad.exe\" program cannot be found in any folder listed in the PATH "
-        u"environment variable.",
-        host::msgbox::kOkOnly, host::Text(u"Runheld"));
-    return 1;
-  }
-  const host::Text commandLine = u"Notepad.exe";
-  const host::Boolean result = modRunholdSimple::F_7_AB_1_RunholdSimple(commandLine);
-  host.ShowMessageBox(host::Text(u"RunholdSimple ended with a result of ") +
-                          (result != 0 ? u"True" : u"False"),
-                      host::msgbox::kOkOnly, std::nullopt);
-  return result != 0 ? 0 : 1;
+namespace forms = host::win32::forms;
+
+int RunTestForm() {
+  app::shell::FrmTestWindow window;
+  window.Show();
+  return forms::RunMessageLoopUntil(
+      [&] { return !window.IsLoaded() && forms::RunningEventHandlerCount() == 0; });
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // The manifest asks for the common controls with visual styles; they must be loaded
+  // before the first button is made.
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
+
   host::win32::Win32Host win32Host;
   host::SetCurrent(&win32Host);
   int exitCode = 1;
   try {
-    exitCode = RunNotepadOnce();
-  } catch (const host::RuntimeError&) {
-    exitCode = 2;
+    exitCode = RunTestForm();
+  } catch (...) {
+    forms::ReportUnhandledException(std::current_exception());
   }
   host::SetCurrent(nullptr);
   return exitCode;

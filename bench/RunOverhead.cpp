@@ -7,7 +7,8 @@
 namespace bench {
 
 void MeasureRunOverhead(Subjects& subjects, Table& table) {
-  constexpr int kRounds = 100;
+  // Process starts under Wine vary by tens of ms; 300 turns steady the medians.
+  constexpr int kRounds = 300;
   const std::wstring child = subjects.Child(L"0");
   const Way ways[] = {
       {"CreateProcess + wait + close", [&] { return subjects.Raw(child); }},

@@ -91,6 +91,8 @@ void FakeHost::AddFileOnPath(std::string name, std::string fullPath) {
   filesOnPath_[LowerAscii(std::move(name))] = std::move(fullPath);
 }
 
+void FakeHost::RemoveFileFromPath(const std::string& name) { filesOnPath_.erase(LowerAscii(name)); }
+
 // ---- Windows.
 
 WindowHandle FakeHost::AddWindow(bool visible, Text text) {
@@ -311,20 +313,22 @@ std::int32_t FakeHost::KillTimer(WindowHandle /*window*/, TimerId id) {
   return 1;
 }
 
+// As the real backend: the caller passes the name, the search gets a MAX_PATH buffer,
+// and the buffer comes back holding the full path (found) or the name (not found).
 std::int32_t FakeHost::PathFindOnPathA(std::string& buffer) {
   const std::string name = buffer.substr(0, buffer.find('\0'));
-  buffer.assign(win::kMaxPath, '\0');
-  if (name.size() >= win::kMaxPath) {
+  pathSearches_.push_back(name);
+  if (buffer.size() >= win::kMaxPath) {
     lastError_ = error::kFilenameTooLong;
     return 0;
   }
   const auto found = filesOnPath_.find(LowerAscii(name));
   if (found == filesOnPath_.end() || found->second.size() >= win::kMaxPath) {
-    std::copy(name.begin(), name.end(), buffer.begin());
+    buffer = name;
     lastError_ = error::kFileNotFound;
     return 0;
   }
-  std::copy(found->second.begin(), found->second.end(), buffer.begin());
+  buffer = found->second;
   lastError_ = 0;
   return 1;
 }

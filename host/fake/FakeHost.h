@@ -11,7 +11,8 @@
 // and a FormatMessageA that raises leave it alone; a pump or box action may change it.
 // Natural failures: unknown pid in OpenProcess 87; unknown handle in a wait (WAIT_FAILED)
 // or CloseHandle (0) 6; not a window 1400; unknown timer in KillTimer 87; no message
-// for an id 317; a message that does not fit 122; not on the path 2.
+// for an id 317; a message that does not fit 122; not on the path 2; a PathFindOnPathA
+// buffer of MAX_PATH characters or more 206 (the real backend sizes it itself).
 // Timers: thread timers only (window 0); periods below 10 ms count as 10, as in
 // Windows. A due timer fires once per pump however many periods have passed.
 // A wait loop that never ends (no cancel, a program that never ends) would hang the
@@ -37,9 +38,9 @@ class FakeHost : public Host {
 
   // ---- Scripting: programs and processes.
   struct Launch {
-    std::int64_t processId = 0;             // 0: pick a fresh id (unless `error` is set)
-    std::optional<RuntimeError> error;      // raised by LaunchProgram instead of an id
-    std::int32_t lastError = 0;             // LastSystemError after the launch
+    std::int64_t processId = 0;                        // 0: pick a fresh id (unless `error` is set)
+    std::optional<RuntimeError> error = std::nullopt;  // raised by LaunchProgram instead of an id
+    std::int32_t lastError = 0;                        // LastSystemError after the launch
     std::uint32_t lifetimeMs = 0xFFFFFFFF;  // virtual ms until the program ends; max: never
     bool givesZeroId = false;               // no error, but the id given is 0 (nothing to open)
   };
@@ -85,6 +86,9 @@ class FakeHost : public Host {
   void SetLastSystemError(std::int32_t code);
   // Files that PathFindOnPathA finds, by name (compared without regard to case).
   void AddFileOnPath(std::string name, std::string fullPath);
+  void RemoveFileFromPath(const std::string& name);
+  // The names that PathFindOnPathA was asked for, in order (up to the first zero).
+  const std::vector<std::string>& PathSearches() const { return pathSearches_; }
 
   // ---- Windows.
   WindowHandle AddWindow(bool visible = true, Text text = u"");
@@ -189,6 +193,7 @@ class FakeHost : public Host {
   std::map<std::uint32_t, std::string> systemMessages_;
   std::optional<RuntimeError> formatMessageRaises_;
   std::map<std::string, std::string> filesOnPath_;  // lower-case name -> full path
+  std::vector<std::string> pathSearches_;
   std::map<TimerId, Timer> timers_;
   TimerId nextTimerId_ = 0x7FFF;
   std::map<WindowHandle, Window> windows_;

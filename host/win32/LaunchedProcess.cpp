@@ -1,18 +1,23 @@
 #include "host/win32/LaunchedProcess.h"
 
+#include <windows.h>
+
+#include <utility>
+
 namespace host::win32 {
 
-void LaunchedProcess::Keep(DWORD processId, HANDLE process) {
-  process_.reset(process);
+void LaunchedProcess::Keep(std::uint32_t processId, void* process) {
+  Release();
+  process_ = process;
   processId_ = processId;
 }
 
-void LaunchedProcess::ReleaseIfFor(DWORD processId) {
-  if (process_ && processId == processId_) Release();
+void LaunchedProcess::ReleaseIfFor(std::uint32_t processId) {
+  if (process_ != nullptr && processId == processId_) Release();
 }
 
 void LaunchedProcess::Release() {
-  process_.reset();
+  if (HANDLE process = std::exchange(process_, nullptr)) ::CloseHandle(process);
   processId_ = 0;
 }
 

@@ -3,26 +3,32 @@
 // no handle to it is left; without this one, a program that ends between the launch and
 // the caller's OpenProcess would make that open fail, or open whatever process got the
 // id next.
+//
+// Installed with Win32Host.h, which holds one; it keeps <windows.h> out of that header.
 #pragma once
 
-#include <windows.h>
-
-#include "host/win32/UniqueHandle.h"
+#include <cstdint>
 
 namespace host::win32 {
 
 class LaunchedProcess {
  public:
-  // Takes the new program's process handle; one kept for an earlier launch is closed.
-  void Keep(DWORD processId, HANDLE process);
+  LaunchedProcess() = default;
+  ~LaunchedProcess() { Release(); }
+  LaunchedProcess(const LaunchedProcess&) = delete;
+  LaunchedProcess& operator=(const LaunchedProcess&) = delete;
+
+  // Takes the new program's process handle (a HANDLE); one kept for an earlier launch
+  // is closed.
+  void Keep(std::uint32_t processId, void* process);
   // Closes the kept handle if it belongs to `processId`: the caller now holds its own.
-  void ReleaseIfFor(DWORD processId);
+  void ReleaseIfFor(std::uint32_t processId);
   // Closes the kept handle, whichever process it belongs to.
   void Release();
 
  private:
-  DWORD processId_ = 0;
-  UniqueHandle process_;
+  std::uint32_t processId_ = 0;
+  void* process_ = nullptr;
 };
 
 }  // namespace host::win32

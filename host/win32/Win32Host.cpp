@@ -11,7 +11,8 @@
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowHandleCast.h"
-#include "host/win32/forms/MessageRouting.h"
+#include "host/win32/forms/MessageLoop.h"
+#include "host/win32/forms/ModalMessageBox.h"
 
 namespace host::win32 {
 namespace {
@@ -175,17 +176,15 @@ void Win32Host::PumpEvents() {
       ::PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    if (forms::RouteKeyboardNavigation(message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
+    forms::DispatchThreadMessage(message);
   }
 }
 
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,
                                        const std::optional<Text>& title) {
-  UINT style = (buttons == msgbox::kYesNo ? MB_YESNO : MB_OK) | MB_TASKMODAL;
   const wchar_t* caption = title ? WidePointer(*title) : kAppTitle;
-  return ::MessageBoxW(::GetActiveWindow(), WidePointer(prompt), caption, style);
+  return forms::ShowModalMessageBox(WidePointer(prompt), caption,
+                                    buttons == msgbox::kYesNo ? MB_YESNO : MB_OK);
 }
 
 std::string Win32Host::ToAnsi(const Text& text) const {

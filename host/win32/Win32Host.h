@@ -35,7 +35,7 @@ class Win32Host : public Host {
   // Dispatches everything pending; a WM_QUIT is posted again and ends the pump, so the
   // outer message loop still sees it.
   void PumpEvents() override;
-  // Owned by the thread's active window when there is one, and modal to the thread.
+  // Modal to the program's form while it is open, ownerless once it is gone.
   std::int32_t ShowMessageBox(const Text& prompt, std::int32_t buttons,
                               const std::optional<Text>& title) override;
 

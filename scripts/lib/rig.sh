@@ -52,6 +52,13 @@ rig_start_wine() {
   # Unmanaged windows: without a window manager, managed ones stall ~2 s on every
   # destroy and message-box close.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # Wine's own fonts (Tahoma, MS Sans Serif, Marlett for the title-bar buttons) are
+  # packaged apart and not found by this Wine unless they sit in the prefix's Fonts.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d /usr/share/wine/fonts ] && [ ! -e "$fonts/tahoma.ttf" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/"
+  fi
   # A program that crashes just ends: no debugger starts and holds it (and the test
   # waiting for it) open.
   local aeDebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'

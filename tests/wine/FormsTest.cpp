@@ -10,6 +10,9 @@
 #include "host/win32/forms/Frame.h"
 #include "host/win32/forms/Label.h"
 #include "host/win32/forms/TextBox.h"
+#include "host/win32/forms/CommandButton.h"
+#include "host/win32/forms/OptionButton.h"
+#include "tests/shared/PropertyAccessCheck.h"
 
 namespace {
 
@@ -97,6 +100,24 @@ TEST_F(FormsTest, CaptionAndTextRoundTripThroughTheRealWindows) {
   EXPECT_EQ(Get(ui_.textBox, u"Text").ToText(), u"42");
 }
 
+// The same table the fake controls are checked against, so both backends agree.
+TEST_F(FormsTest, EveryKindAnswersByNameAsTheSharedTableSays) {
+  OptionButtonCreateArgs optionArgs;
+  optionArgs.caption = u"Option";
+  optionArgs.selected = true;
+  auto option = OptionButton::Create(*ui_.frame, std::move(optionArgs));
+  CommandButtonCreateArgs buttonArgs;
+  buttonArgs.caption = u"Button";
+  auto button = CommandButton::Create(*ui_.form, std::move(buttonArgs));
+  const ObjectRef objects[] = {ui_.form, ui_.label, ui_.textBox, ui_.frame, option, button};
+  for (const control_properties::PropertyAccess& row : control_properties::kPropertyAccess) {
+    for (const ObjectRef& object : objects) {
+      if (object->TypeName() != row.kind) continue;
+      EXPECT_EQ(control_properties::PropertyAccessMismatch(*object, row), "");
+    }
+  }
+}
+
 TEST_F(FormsTest, PropertiesAKindLacksRaise438) {
   struct Case {
     ObjectRef object;
@@ -180,7 +201,7 @@ TEST_F(FormsTest, EnabledIsTheWindowsInputState) {
 TEST_F(FormsTest, UnloadAsksQueryUnloadAndTakesTheControlsWindowsAlong) {
   HWND innerWindow = ui_.framedTextBox->Window();
   keepOpen_ = true;
-  ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
+  ::SendMessageW(ui_.form->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(ui_.form->Unload());
   EXPECT_TRUE(::IsWindow(ui_.form->Window()));
   EXPECT_EQ(unloadReasons_, (std::vector<std::int16_t>{0, 1}));

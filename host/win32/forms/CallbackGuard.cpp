@@ -7,6 +7,7 @@
 #include "host/RuntimeError.h"
 #include "host/win32/AppTitle.h"
 #include "host/win32/WideText.h"
+#include "host/win32/forms/ModalMessageBox.h"
 
 namespace host::win32::forms {
 namespace {
@@ -16,7 +17,7 @@ constexpr std::int32_t kInternalError = 51;
 
 void ShowRunTimeErrorBox(std::int32_t number, const Text& description) {
   Text prompt = u"Run-time error '" + DecimalText(number) + u"':\r\n\r\n" + description;
-  ::MessageBoxW(::GetActiveWindow(), WidePointer(prompt), kAppTitle, MB_OK | MB_TASKMODAL);
+  ShowModalMessageBox(WidePointer(prompt), kAppTitle, MB_OK);
 }
 
 }  // namespace

@@ -9,12 +9,16 @@ namespace {
 
 // Marks our controls' windows and leads from a window to its control.
 constexpr wchar_t kControlProperty[] = L"Runheld.Control";
-// Ids 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for Enter and Esc.
-constexpr int kFirstControlId = 100;
+// Ids 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for Enter and Esc;
+// ids from 1000 on are left to controls created with an id of their own.
+constexpr int kFirstAutomaticId = 100;
+constexpr int kLastAutomaticId = 999;
 
 int NextControlId() {
-  static int next = kFirstControlId;
-  return next++;
+  static int next = kFirstAutomaticId;
+  int id = next;
+  next = next == kLastAutomaticId ? kFirstAutomaticId : next + 1;
+  return id;
 }
 
 }  // namespace
@@ -24,14 +28,14 @@ RuntimeError ReadOnlyPropertyError() { return RuntimeError(383, u"Property is re
 
 Control::Control(ControlContainer& container, const ControlWindowClass& windowClass,
                  const Text& text, const ControlCreateArgs& args)
-    : container_(container.ContainerObject()) {
+    : textProperty_(windowClass.textProperty), container_(container.ContainerObject()) {
   const TwipsRect& place = args.place;
   std::wstring wideText = ToWide(text);
   window_ = ::CreateWindowExW(windowClass.exStyle, windowClass.className, wideText.c_str(),
                               windowClass.style | WS_CHILD | WS_VISIBLE, TwipsToPixelsX(place.left),
                               TwipsToPixelsY(place.top), TwipsToPixelsX(place.width),
                               TwipsToPixelsY(place.height), container.ContainerWindow(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id != 0 ? args.id : NextControlId())),
                               ::GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
 
@@ -39,7 +43,9 @@ Control::Control(ControlContainer& container, const ControlWindowClass& windowCl
   systemProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
       window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::SubclassProc)));
 
-  if (args.font) font_ = CreateScreenFont(*args.font);
+  // Without a font of its own a control has the form's: FontSettings' defaults, the
+  // classic forms font the layouts in twips are made for.
+  font_ = CreateScreenFont(args.font.value_or(FontSettings{}));
   HGDIOBJ font = font_ ? static_cast<HGDIOBJ>(font_.get()) : ::GetStockObject(DEFAULT_GUI_FONT);
   ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (!args.enabled) ::EnableWindow(window_, FALSE);
@@ -94,24 +100,16 @@ HWND Control::RequireWindow() const {
   return window_;
 }
 
-std::optional<Variant> Control::GetWindowTextProperty(const Text& textProperty,
-                                                      const Text& name) const {
-  if (!SameNameIgnoringCase(name, textProperty)) return std::nullopt;
-  return Variant::FromString(ReadWindowText(RequireWindow()));
-}
-
-bool Control::SetWindowTextProperty(const Text& textProperty, const Text& name,
-                                    const Variant& value) {
-  if (!SameNameIgnoringCase(name, textProperty)) return false;
-  HWND window = RequireWindow();
-  WriteWindowText(window, value.ToText());
-  return true;
-}
+std::optional<Variant> Control::GetKindProperty(const Text&) { return std::nullopt; }
+bool Control::SetKindProperty(const Text&, const Variant&) { return false; }
 
 Variant Control::GetProperty(const Text& name) {
   if (SameNameIgnoringCase(name, u"Parent")) return Variant::FromObject(container_.lock());
   if (SameNameIgnoringCase(name, u"Enabled")) {
     return Variant::FromBoolean(ToBoolean(::IsWindowEnabled(RequireWindow()) != FALSE));
+  }
+  if (SameNameIgnoringCase(name, textProperty_)) {
+    return Variant::FromString(ReadWindowText(RequireWindow()));
   }
   if (std::optional<Variant> value = GetKindProperty(name)) return *std::move(value);
   throw StandardRuntimeError(run_error::kNoSuchProperty);
@@ -122,6 +120,11 @@ void Control::SetProperty(const Text& name, const Variant& value) {
   if (SameNameIgnoringCase(name, u"Enabled")) {
     bool enable = value.ToLong() != 0;
     ::EnableWindow(RequireWindow(), enable ? TRUE : FALSE);
+    return;
+  }
+  if (SameNameIgnoringCase(name, textProperty_)) {
+    HWND window = RequireWindow();
+    WriteWindowText(window, value.ToText());
     return;
   }
   if (SetKindProperty(name, value)) return;

@@ -24,14 +24,17 @@ namespace host::win32::forms {
 struct ControlCreateArgs {
   TwipsRect place;
   bool enabled = true;
-  std::optional<FontSettings> font;  // none: the default GUI font
+  std::optional<FontSettings> font;  // none: the form's default font
+  int id = 0;  // the child-window id; 0: the next free one
 };
 
-// The system window class that a control kind is made of.
+// The system window class that a control kind is made of, and the property name under
+// which the kind shows its window text.
 struct ControlWindowClass {
   const wchar_t* className;
   DWORD style;  // WS_CHILD and WS_VISIBLE are added
   DWORD exStyle;
+  const char16_t* textProperty;  // "Caption", or "Text" for a text box
 };
 
 class Control : public Object, public std::enable_shared_from_this<Control> {
@@ -55,9 +58,10 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   Control(ControlContainer& container, const ControlWindowClass& windowClass, const Text& text,
           const ControlCreateArgs& args);
 
-  // The kind's own properties: nullopt / false for a name the kind does not have.
-  virtual std::optional<Variant> GetKindProperty(const Text& name) = 0;
-  virtual bool SetKindProperty(const Text& name, const Variant& value) = 0;
+  // The kind's own properties beyond the common ones and its text: nullopt / false for
+  // a name the kind does not have.
+  virtual std::optional<Variant> GetKindProperty(const Text& name);
+  virtual bool SetKindProperty(const Text& name, const Variant& value);
   // A notification that this control's window sent to its container.
   virtual void OnCommand(WORD notification);
   // Messages of the control's own window; the default hands them to the system class.
@@ -66,16 +70,15 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
 
   // The window, or RuntimeError 364 when it is gone.
   HWND RequireWindow() const;
-  // For a kind whose window text is the property `textProperty` ("Caption", or a text
-  // box's "Text"): reads or writes it when `name` is that property.
-  std::optional<Variant> GetWindowTextProperty(const Text& textProperty, const Text& name) const;
-  bool SetWindowTextProperty(const Text& textProperty, const Text& name, const Variant& value);
+  // The control of one of our windows; null for any other window.
+  static Control* ControlOfWindow(HWND window) { return FromWindow(window); }
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static Control* FromWindow(HWND window);
   void ForgetWindow();
 
+  const char16_t* textProperty_;
   HWND window_ = nullptr;
   WNDPROC systemProc_ = nullptr;
   std::weak_ptr<Object> container_;

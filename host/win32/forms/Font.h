@@ -1,4 +1,7 @@
-// A font of a control's own; without one a control uses the default GUI font.
+// A control's font. The defaults are the form's font, which every control without a
+// font of its own uses. The system maps a face it lacks to the nearest it has (Windows
+// turns "MS Sans Serif" into its bitmap or "Microsoft Sans Serif" font; Wine has its
+// own bitmap "MS Sans Serif").
 #pragma once
 
 #include "host/Text.h"

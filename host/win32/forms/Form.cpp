@@ -1,8 +1,12 @@
 #include "host/win32/forms/Form.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "host/win32/WideText.h"
 #include "host/win32/forms/CallbackGuard.h"
 #include "host/win32/forms/Control.h"
+#include "host/win32/forms/EventHandlers.h"
 #include "host/win32/forms/Twips.h"
 #include "host/win32/forms/WindowText.h"
 
@@ -15,6 +19,17 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 // IDI_APPLICATION and IDC_ARROW, spelt for the wide entry points.
 const LPCWSTR kApplicationIcon = MAKEINTRESOURCEW(32512);
 const LPCWSTR kArrowCursor = MAKEINTRESOURCEW(32512);
+
+// The windows of the forms that are loaded, oldest first.
+std::vector<HWND>& LoadedFormWindows() {
+  static std::vector<HWND> windows;
+  return windows;
+}
+
+void ForgetFormWindow(HWND window) {
+  std::vector<HWND>& windows = LoadedFormWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
 
 ATOM FormClass(WNDPROC windowProc) {
   static ATOM atom = [windowProc] {
@@ -39,6 +54,16 @@ bool IsFormWindow(HWND window) {
   return ::GetClassNameW(window, className, 32) > 0 && ::lstrcmpW(className, kFormClass) == 0;
 }
 
+HWND WindowForModalBoxes() {
+  const std::vector<HWND>& windows = LoadedFormWindows();
+  HWND active = ::GetActiveWindow();
+  if (std::find(windows.begin(), windows.end(), active) != windows.end()) return active;
+  for (HWND window : windows) {
+    if (::IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<Form> Form::Create(FormCreateArgs args) {
   std::shared_ptr<Form> form(new Form(std::move(args)));
   form->CreateWindowOfForm();
@@ -58,6 +83,22 @@ void Form::CreateWindowOfForm() {
       kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
       nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
   if (created == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  LoadedFormWindows().push_back(created);
+  SetIcon();
+}
+
+void Form::SetIcon() {
+  if (args_.iconResourceId == 0) return;
+  HINSTANCE program = ::GetModuleHandleW(nullptr);
+  LPCWSTR icon = MAKEINTRESOURCEW(args_.iconResourceId);
+  // Shared icons belong to the system's cache: nothing to destroy afterwards.
+  auto load = [&](int metricX, int metricY) {
+    return reinterpret_cast<LPARAM>(::LoadImageW(program, icon, IMAGE_ICON,
+                                                 ::GetSystemMetrics(metricX),
+                                                 ::GetSystemMetrics(metricY), LR_SHARED));
+  };
+  ::SendMessageW(window_, WM_SETICON, ICON_BIG, load(SM_CXICON, SM_CYICON));
+  ::SendMessageW(window_, WM_SETICON, ICON_SMALL, load(SM_CXSMICON, SM_CYSMICON));
 }
 
 Form::~Form() {
@@ -76,6 +117,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (form == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    ForgetFormWindow(window);
     form->window_ = nullptr;
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
@@ -87,11 +129,25 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Control::RouteCommand(wParam, lParam);
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        // The close box, Alt+F4 and the system menu all come this way; the system turns
+        // it into the WM_CLOSE below, sent while the flag is up.
+        closingFromControlMenu_ = true;
+        LRESULT result = ::DefWindowProcW(window_, message, wParam, lParam);
+        closingFromControlMenu_ = false;
+        return result;
+      }
+      return ::DefWindowProcW(window_, message, wParam, lParam);
     case WM_CLOSE:
-      if (QueryUnload(unload_reason::kControlMenu)) DestroyForm();
+      OnClose();
       return 0;
     case WM_QUERYENDSESSION:
       return QueryUnload(unload_reason::kAppWindows) ? TRUE : FALSE;
+    case WM_NEXTDLGCTL:
+      // Keyboard navigation asks the form to move the focus, as a dialog would.
+      MoveFocus(wParam, lParam);
+      return 0;
     case WM_ENDSESSION:
       if (wParam != FALSE) DestroyForm();
       return 0;
@@ -113,8 +169,27 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool Form::QueryUnload(std::int16_t reason) {
   Boolean cancel = kFalse;
-  if (args_.onQueryUnload) args_.onQueryUnload(cancel, reason);
+  RaiseEvent(args_.onQueryUnload, cancel, reason);
   return cancel == kFalse;
+}
+
+void Form::OnClose() {
+  std::int16_t reason =
+      closingFromControlMenu_ ? unload_reason::kFormControlMenu : unload_reason::kAppTaskManager;
+  closingFromControlMenu_ = false;
+  if (QueryUnload(reason)) DestroyForm();
+}
+
+void Form::MoveFocus(WPARAM wParam, LPARAM lParam) {
+  HWND target = nullptr;
+  if (LOWORD(lParam) != 0) {
+    target = reinterpret_cast<HWND>(wParam);
+  } else {
+    HWND focus = ::GetFocus();
+    target = ::GetNextDlgTabItem(window_, ::IsChild(window_, focus) ? focus : nullptr,
+                                 wParam != 0);
+  }
+  if (target != nullptr && ::IsChild(window_, target)) ::SetFocus(target);
 }
 
 void Form::DestroyForm() {

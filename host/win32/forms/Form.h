@@ -10,23 +10,21 @@
 
 #include "host/Boolean.h"
 #include "host/Object.h"
+#include "host/UnloadReason.h"
 #include "host/Variant.h"
 #include "host/win32/forms/ControlContainer.h"
 
 namespace host::win32::forms {
 
-// Why a form is being unloaded, as QueryUnload receives it.
-namespace unload_reason {
-constexpr std::int16_t kControlMenu = 0;  // close box or system menu
-constexpr std::int16_t kFormCode = 1;     // Form::Unload
-constexpr std::int16_t kAppWindows = 2;   // Windows ends the session
-}  // namespace unload_reason
-
 struct FormCreateArgs {
   Text caption;
   int clientWidthTwips = 4800;
   int clientHeightTwips = 3600;
-  // Sets `cancelUnload` to True to keep the form.
+  // The program's icon resource for the title bar and the task bar; 0: the system's.
+  int iconResourceId = 0;
+  // Before the form is unloaded, with one of host::unload_reason's values: 0 close box,
+  // Alt+F4 or system menu; 1 Unload(); 2 the session ends; 3 a close request from
+  // another program. Sets `cancelUnload` to True to keep the form.
   std::function<void(Boolean& cancelUnload, std::int16_t unloadReason)> onQueryUnload;
   // After the form's window and controls are gone.
   std::function<void()> onUnload;
@@ -51,6 +49,7 @@ class Form final : public Object,
   void Show();
   // Unloads the form as the program's own code does; false when QueryUnload kept it.
   bool Unload();
+  bool IsLoaded() const { return window_ != nullptr; }
   // Null once the form is unloaded.
   HWND Window() const { return window_; }
 
@@ -61,19 +60,29 @@ class Form final : public Object,
  private:
   explicit Form(FormCreateArgs args);
   void CreateWindowOfForm();
+  void SetIcon();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool QueryUnload(std::int16_t reason);
+  // A close request: from the control menu (close box, Alt+F4, system menu) while
+  // closingFromControlMenu_ is set, otherwise from another program.
+  void OnClose();
+  void MoveFocus(WPARAM wParam, LPARAM lParam);
   void DestroyForm();
   HWND RequireWindow() const;
 
   FormCreateArgs args_;
   HWND window_ = nullptr;
   HWND focusWhenInactive_ = nullptr;
+  bool closingFromControlMenu_ = false;
   ChildControls children_;
 };
 
 // True for the window of one of our forms (dialog-style keyboard navigation applies).
 bool IsFormWindow(HWND window);
+
+// The form that message boxes are modal to: the active form, else the first visible
+// one; null when no form is open.
+HWND WindowForModalBoxes();
 
 }  // namespace host::win32::forms

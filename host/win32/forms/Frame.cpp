@@ -5,7 +5,7 @@ namespace {
 
 // A group box; dialog navigation goes into its controls as into the form's own.
 constexpr ControlWindowClass kFrameWindow{L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN,
-                                          WS_EX_CONTROLPARENT};
+                                          WS_EX_CONTROLPARENT, u"Caption"};
 
 }  // namespace
 
@@ -21,18 +21,27 @@ Frame::Frame(ControlContainer& container, const FrameCreateArgs& args)
 // The children's windows go first, while the frame's window still holds them.
 Frame::~Frame() { children_.ReleaseAll(); }
 
-std::optional<Variant> Frame::GetKindProperty(const Text& name) {
-  return GetWindowTextProperty(u"Caption", name);
-}
-
-bool Frame::SetKindProperty(const Text& name, const Variant& value) {
-  return SetWindowTextProperty(u"Caption", name, value);
-}
-
 LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && lParam != 0) {
-    RouteCommand(wParam, lParam);
-    return 0;
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam == 0) break;
+      RouteCommand(wParam, lParam);
+      return 0;
+    case WM_ERASEBKGND: {
+      // A group box paints only its border and caption; as a container it must also
+      // paint what lies between its controls.
+      RECT area;
+      ::GetClientRect(Window(), &area);
+      ::FillRect(reinterpret_cast<HDC>(wParam), &area, ::GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // The controls inside are drawn on the frame's face, as on the form's.
+      ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    default:
+      break;
   }
   return CallSystemProc(message, wParam, lParam);
 }

@@ -24,8 +24,6 @@ class Frame final : public Control, public ControlContainer {
   void Adopt(std::shared_ptr<Control> child) override { children_.Add(std::move(child)); }
 
  protected:
-  std::optional<Variant> GetKindProperty(const Text& name) override;
-  bool SetKindProperty(const Text& name, const Variant& value) override;
   // The system's group box drops its children's notifications; the frame passes
   // them on to the child controls.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

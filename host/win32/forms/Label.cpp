@@ -4,7 +4,7 @@ namespace host::win32::forms {
 namespace {
 
 // SS_LEFT wraps at word breaks, as the run time's labels do.
-constexpr ControlWindowClass kLabelWindow{L"STATIC", SS_LEFT, 0};
+constexpr ControlWindowClass kLabelWindow{L"STATIC", SS_LEFT, 0, u"Caption"};
 
 }  // namespace
 
@@ -16,13 +16,5 @@ std::shared_ptr<Label> Label::Create(ControlContainer& container, const LabelCre
 
 Label::Label(ControlContainer& container, const LabelCreateArgs& args)
     : Control(container, kLabelWindow, args.caption, args) {}
-
-std::optional<Variant> Label::GetKindProperty(const Text& name) {
-  return GetWindowTextProperty(u"Caption", name);
-}
-
-bool Label::SetKindProperty(const Text& name, const Variant& value) {
-  return SetWindowTextProperty(u"Caption", name, value);
-}
 
 }  // namespace host::win32::forms

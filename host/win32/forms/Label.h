@@ -17,10 +17,6 @@ class Label final : public Control {
 
   Text TypeName() const override { return u"Label"; }
 
- protected:
-  std::optional<Variant> GetKindProperty(const Text& name) override;
-  bool SetKindProperty(const Text& name, const Variant& value) override;
-
  private:
   Label(ControlContainer& container, const LabelCreateArgs& args);
 };

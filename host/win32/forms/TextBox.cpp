@@ -4,7 +4,7 @@ namespace host::win32::forms {
 namespace {
 
 constexpr ControlWindowClass kTextBoxWindow{L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                                            WS_EX_CLIENTEDGE};
+                                            WS_EX_CLIENTEDGE, u"Text"};
 
 }  // namespace
 
@@ -21,12 +21,12 @@ std::optional<Variant> TextBox::GetKindProperty(const Text& name) {
   if (SameNameIgnoringCase(name, u"hWnd")) {
     return Variant::FromLong(HandleToLong(RequireWindow()));
   }
-  return GetWindowTextProperty(u"Text", name);
+  return std::nullopt;
 }
 
-bool TextBox::SetKindProperty(const Text& name, const Variant& value) {
+bool TextBox::SetKindProperty(const Text& name, const Variant&) {
   if (SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
-  return SetWindowTextProperty(u"Text", name, value);
+  return false;
 }
 
 void TextBox::OnCommand(WORD notification) {

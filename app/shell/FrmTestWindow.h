@@ -1,0 +1,36 @@
+// The test form on real windows: built from its design table, with its events wired to
+// the platform-free handlers of app::frmTest. Nothing here decides what the form does.
+#pragma once
+
+#include <memory>
+
+#include "app/form/frmTest.h"
+#include "host/win32/forms/Form.h"
+
+namespace app::shell {
+
+class FrmTestWindow {
+ public:
+  // Creates the form and its controls, hidden.
+  FrmTestWindow();
+  // Drops the handlers, which hold references to the controls that hold the handlers.
+  ~FrmTestWindow();
+  FrmTestWindow(const FrmTestWindow&) = delete;
+  FrmTestWindow& operator=(const FrmTestWindow&) = delete;
+
+  void Show();
+  bool IsLoaded() const { return form_->IsLoaded(); }
+  // Null once the form is unloaded.
+  HWND FormWindow() const { return form_->Window(); }
+
+  // Where the controls' events go; filled once every control exists.
+  struct HandlerSlot {
+    std::shared_ptr<frmTest> handlers;
+  };
+
+ private:
+  std::shared_ptr<HandlerSlot> slot_;
+  std::shared_ptr<host::win32::forms::Form> form_;
+};
+
+}  // namespace app::shell

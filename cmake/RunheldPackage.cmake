@@ -1,0 +1,24 @@
+# The package that `cmake --install` writes: the libraries and headers that
+# runheld_install_library registered, their exported targets, a config file for
+# find_package(Runheld CONFIG) and its version file. Relocatable: every path in it is
+# relative to the prefix.
+include(CMakePackageConfigHelpers)
+set(RUNHELD_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Runheld)
+
+install(EXPORT RunheldTargets
+  NAMESPACE Runheld::
+  DESTINATION ${RUNHELD_INSTALL_CMAKEDIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/RunheldConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/RunheldConfig.cmake
+  INSTALL_DESTINATION ${RUNHELD_INSTALL_CMAKEDIR})
+# A new major version may change the units' calls; a 32-bit package is not offered to
+# a 64-bit build (the version file compares pointer sizes).
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/RunheldConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/RunheldConfig.cmake
+  ${PROJECT_BINARY_DIR}/RunheldConfigVersion.cmake
+  DESTINATION ${RUNHELD_INSTALL_CMAKEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,0 +1,37 @@
+#include "host/win32/forms/MessageLoop.h"
+
+#include "host/win32/forms/Form.h"
+
+namespace host::win32::forms {
+namespace {
+
+// True when the message was a keystroke for one of our forms and has been handled as
+// such; it is then neither translated nor dispatched.
+bool RouteKeyboardNavigation(MSG& message) {
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  if (message.hwnd == nullptr) return false;
+  HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+  if (root == nullptr || !IsFormWindow(root)) return false;
+  return ::IsDialogMessageW(root, &message) != FALSE;
+}
+
+}  // namespace
+
+void DispatchThreadMessage(MSG& message) {
+  if (RouteKeyboardNavigation(message)) return;
+  ::TranslateMessage(&message);
+  ::DispatchMessageW(&message);
+}
+
+int RunMessageLoopUntil(const std::function<bool()>& done) {
+  MSG message;
+  while (!done()) {
+    BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);  // WM_QUIT
+    if (got == -1) return 0;
+    DispatchThreadMessage(message);
+  }
+  return 0;
+}
+
+}  // namespace host::win32::forms

@@ -1,0 +1,20 @@
+// The one way this program handles a thread message, shared by every message loop:
+// the outer loop that runs the program and the launchers' event pump. Sharing it means
+// no loop can skip the keyboard navigation of the forms (Tab, arrows, Enter).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace host::win32::forms {
+
+// Keyboard navigation for a form's controls first; everything else is translated and
+// dispatched.
+void DispatchThreadMessage(MSG& message);
+
+// The program's outer loop: waits for messages and handles them until `done` says so
+// (checked after each one), or until a WM_QUIT arrives. Gives the quit code, or 0.
+int RunMessageLoopUntil(const std::function<bool()>& done);
+
+}  // namespace host::win32::forms

@@ -1,0 +1,85 @@
+#include "host/win32/forms/OptionButton.h"
+
+#include "host/win32/forms/EventHandlers.h"
+
+namespace host::win32::forms {
+namespace {
+
+// Automatic: the system checks the button on a click and when the arrow keys move onto
+// it, and tells us with BN_CLICKED; the group's bookkeeping stays ours.
+constexpr ControlWindowClass kOptionButtonWindow{L"BUTTON", BS_AUTORADIOBUTTON, 0, u"Caption"};
+
+ControlWindowClass WindowClassFor(const OptionButtonCreateArgs& args) {
+  ControlWindowClass windowClass = kOptionButtonWindow;
+  if (args.firstOfGroup) windowClass.style |= WS_GROUP;
+  if (args.selected) windowClass.style |= WS_TABSTOP;
+  return windowClass;
+}
+
+}  // namespace
+
+std::shared_ptr<OptionButton> OptionButton::Create(ControlContainer& container,
+                                                   OptionButtonCreateArgs args) {
+  std::shared_ptr<OptionButton> button(new OptionButton(container, std::move(args)));
+  container.Adopt(button);
+  return button;
+}
+
+OptionButton::OptionButton(ControlContainer& container, OptionButtonCreateArgs args)
+    : Control(container, WindowClassFor(args), args.caption, args),
+      selected_(args.selected),
+      onClick_(std::move(args.onClick)) {
+  ::SendMessageW(Window(), BM_SETCHECK, selected_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::optional<Variant> OptionButton::GetKindProperty(const Text& name) {
+  if (!SameNameIgnoringCase(name, u"Value")) return std::nullopt;
+  RequireWindow();
+  return Variant::FromBoolean(ToBoolean(selected_));
+}
+
+bool OptionButton::SetKindProperty(const Text& name, const Variant& value) {
+  if (!SameNameIgnoringCase(name, u"Value")) return false;
+  RequireWindow();
+  if (value.ToLong() != 0) {
+    Select();
+  } else {
+    selected_ = false;
+    ShowSelected(false);
+  }
+  return true;
+}
+
+void OptionButton::OnCommand(WORD notification) {
+  if (notification != BN_CLICKED) return;
+  // The system checked the button; a click on the selected one changes nothing.
+  if (::SendMessageW(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED) Select();
+}
+
+void OptionButton::Select() {
+  if (selected_) {
+    ShowSelected(true);
+    return;
+  }
+  HWND container = ::GetParent(RequireWindow());
+  for (HWND sibling = ::GetWindow(container, GW_CHILD); sibling != nullptr;
+       sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+    auto* other = dynamic_cast<OptionButton*>(ControlOfWindow(sibling));
+    if (other == nullptr || other == this) continue;
+    other->selected_ = false;
+    other->ShowSelected(false);
+  }
+  selected_ = true;
+  ShowSelected(true);
+  RaiseEvent(onClick_);
+}
+
+void OptionButton::ShowSelected(bool selected) {
+  HWND window = RequireWindow();
+  ::SendMessageW(window, BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
+  LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+  style = selected ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+  ::SetWindowLongPtrW(window, GWL_STYLE, style);
+}
+
+}  // namespace host::win32::forms

@@ -1,0 +1,230 @@
+// Closing the form while the units wait: one question per waiting unit, enhanced first;
+// a No keeps the form, a Yes cancels that wait; a close from outside asks nothing and
+// cancels both. The waits are real runs, nested through the pump as a user makes them.
+#include "FormFixture.h"
+#include "host/UnloadReason.h"
+#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdSimple.h"
+#include "launchers/modRunholdSimpleState.h"
+
+namespace form_test {
+namespace {
+
+namespace reason = host::unload_reason;
+using host::msgbox::kNo;
+using host::msgbox::kYes;
+
+constexpr char kEnhancedQuestion[] =
+    "The shelled program in RunholdEnhanced: \r\nNotepad.exe\r\nis still running. Are you sure "
+    "you want to close this form?";
+constexpr char kSimpleQuestion[] =
+    "The shelled program in RunholdSimple: \r\nNotepad.exe\r\nis still running. Are you sure you "
+    "want to close this form?";
+constexpr char kEnhancedFinished[] = "RunholdEnhanced ended with a result of: True";
+constexpr char kEnhancedCancelled[] =
+    "RunholdEnhanced ended with a result of: False\r\nRunhold Error Number: 0\r\nError "
+    "Description: ";
+constexpr char kSimpleFinished[] = "RunholdSimple ended with a result of True";
+constexpr char kSimpleCancelled[] = "RunholdSimple ended with a result of False";
+
+enum class Waiting { kNone, kEnhanced, kSimple, kBoth };
+
+struct CloseRow {
+  const char* name;
+  Waiting waiting;
+  std::int16_t reason;
+  std::vector<std::int32_t> answers = {};   // to the questions, in order
+  std::vector<std::string> questions = {};  // their titles, in order
+  bool formStays = false;
+  // The result boxes in the order they come (the inner run's first).
+  std::vector<std::string> results = {};
+};
+
+void PrintTo(const CloseRow& row, std::ostream* out) { *out << row.name; }
+
+const CloseRow kCloseRows[] = {
+    {.name = "NothingWaitingCloseBox",
+     .waiting = Waiting::kNone,
+     .reason = reason::kFormControlMenu},
+    {.name = "NothingWaitingCloseButton", .waiting = Waiting::kNone, .reason = reason::kFormCode},
+    {.name = "NothingWaitingSessionEnd", .waiting = Waiting::kNone, .reason = reason::kAppWindows},
+    {.name = "NothingWaitingFromOutside",
+     .waiting = Waiting::kNone,
+     .reason = reason::kAppTaskManager},
+
+    {.name = "EnhancedNo",
+     .waiting = Waiting::kEnhanced,
+     .reason = reason::kFormControlMenu,
+     .answers = {kNo},
+     .questions = {"RunholdEnhanced"},
+     .formStays = true,
+     .results = {kEnhancedFinished}},
+    {.name = "EnhancedYes",
+     .waiting = Waiting::kEnhanced,
+     .reason = reason::kFormCode,
+     .answers = {kYes},
+     .questions = {"RunholdEnhanced"},
+     .results = {kEnhancedCancelled}},
+    {.name = "EnhancedFromOutside",
+     .waiting = Waiting::kEnhanced,
+     .reason = reason::kAppTaskManager,
+     .results = {kEnhancedCancelled}},
+
+    {.name = "SimpleNo",
+     .waiting = Waiting::kSimple,
+     .reason = reason::kFormCode,
+     .answers = {kNo},
+     .questions = {"Runhold"},
+     .formStays = true,
+     .results = {kSimpleFinished}},
+    {.name = "SimpleYes",
+     .waiting = Waiting::kSimple,
+     .reason = reason::kFormControlMenu,
+     .answers = {kYes},
+     .questions = {"Runhold"},
+     .results = {kSimpleCancelled}},
+    {.name = "SimpleSessionEnd",
+     .waiting = Waiting::kSimple,
+     .reason = reason::kAppWindows,
+     .results = {kSimpleCancelled}},
+
+    {.name = "BothNoNo",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormControlMenu,
+     .answers = {kNo, kNo},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .formStays = true,
+     .results = {kSimpleFinished, kEnhancedFinished}},
+    {.name = "BothYesYes",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormCode,
+     .answers = {kYes, kYes},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+    {.name = "BothNoYes",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormControlMenu,
+     .answers = {kNo, kYes},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .formStays = true,
+     .results = {kSimpleCancelled, kEnhancedFinished}},
+    {.name = "BothYesNo",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormCode,
+     .answers = {kYes, kNo},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .formStays = true,
+     .results = {kSimpleFinished, kEnhancedCancelled}},
+    {.name = "BothSessionEnd",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kAppWindows,
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+    {.name = "BothFromOutside",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kAppTaskManager,
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+};
+
+class CloseConfirmationTest : public FormTest, public ::testing::WithParamInterface<CloseRow> {};
+
+TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
+  const CloseRow& row = GetParam();
+  for (const std::int32_t answer : row.answers) fake.QueueMessageBoxAnswer(answer);
+  const auto close = [this, &row] { Close(row.reason); };
+
+  switch (row.waiting) {
+    case Waiting::kNone:
+      close();
+      break;
+    case Waiting::kEnhanced:
+    case Waiting::kSimple:
+      if (row.waiting == Waiting::kEnhanced) ChooseEnhanced();
+      Step(close);
+      Step([this] { EndEveryProgram(); });
+      Click(u"btnShellToNotepad");
+      break;
+    case Waiting::kBoth:
+      // A simple run started inside the enhanced run's wait, and the close inside that.
+      ChooseEnhanced();
+      Step([this] {
+        Click(u"optSimple");
+        Click(u"btnShellToNotepad");
+      });
+      Step(close);
+      Step([this] { EndEveryProgram(); });
+      Click(u"btnShellToNotepad");
+      break;
+  }
+
+  EXPECT_EQ(QuestionTitles(), row.questions);
+  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) {
+    if (box.buttons != host::msgbox::kYesNo) continue;
+    EXPECT_EQ(U8(box.prompt), *box.title == u"Runhold" ? kSimpleQuestion : kEnhancedQuestion);
+  }
+  ASSERT_EQ(cancelUnloadAnswers.size(), 1u);
+  EXPECT_EQ(cancelUnloadAnswers[0], row.formStays ? host::kTrue : host::kFalse);
+  EXPECT_EQ(formLoaded, row.formStays);
+  EXPECT_EQ(OkBoxPrompts(), row.results);
+  EXPECT_EQ(fake.OpenHandleCount(), 0);
+  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+
+  // A close from outside cancels both units, also one that does not wait; that request
+  // then stays pending in the unit, as its cancel requests always do.
+  const bool fromOutside =
+      row.reason != reason::kFormControlMenu && row.reason != reason::kFormCode;
+  const bool simpleWaited = row.waiting == Waiting::kSimple || row.waiting == Waiting::kBoth;
+  const bool enhancedWaited = row.waiting == Waiting::kEnhanced || row.waiting == Waiting::kBoth;
+  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested != 0,
+            fromOutside && !simpleWaited);
+  EXPECT_EQ(modRunholdEnhanced::ModuleStateView().cancelRequested != 0,
+            fromOutside && !enhancedWaited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CloseConfirmationTest, ::testing::ValuesIn(kCloseRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Two simple runs, the second started inside the first one's wait: the unit has one
+// set of state, so it is asked about once, and the inner run's end hides the outer one.
+
+using NestedSimpleCloseTest = FormTest;
+
+TEST_F(NestedSimpleCloseTest, YesCancelsOnlyTheInnerWaitAndTheOuterGoesOnAfterTheForm) {
+  Step([this] { Click(u"btnShellToNotepad"); });
+  Step([this] { Close(reason::kFormControlMenu); });
+  // Once the inner run has shown its box, the user closes the first Notepad.
+  Step([this] { EndProgram(0); }, [this] { return OkBoxPrompts().size() == 1; });
+
+  Click(u"btnShellToNotepad");
+
+  EXPECT_EQ(QuestionTitles(), std::vector<std::string>{"Runhold"});
+  EXPECT_FALSE(formLoaded);
+  EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleCancelled, kSimpleFinished}));
+  ASSERT_EQ(fake.Launches().size(), 2u);
+  EXPECT_TRUE(fake.IsProcessRunning(fake.Launches()[1].processId));  // only its wait ended
+  EXPECT_EQ(fake.OpenHandleCount(), 0);
+}
+
+TEST_F(NestedSimpleCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWaitGoesOn) {
+  Step([this] { Click(u"btnShellToNotepad"); });
+  Step([this] { EndProgram(1); });
+  host::Boolean runningAtClose = host::kTrue;
+  Step(
+      [this, &runningAtClose] {
+        runningAtClose = modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning();
+        Close(reason::kFormControlMenu);
+      },
+      [this] { return OkBoxPrompts().size() == 1; });
+  Step([this] { EndProgram(0); });
+
+  Click(u"btnShellToNotepad");
+
+  EXPECT_EQ(runningAtClose, host::kFalse);
+  EXPECT_TRUE(QuestionTitles().empty());
+  EXPECT_FALSE(formLoaded);
+  // Not cancelled: the outer run saw its own program end.
+  EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleFinished, kSimpleFinished}));
+  EXPECT_EQ(fake.OpenHandleCount(), 0);
+}
+
+}  // namespace
+}  // namespace form_test

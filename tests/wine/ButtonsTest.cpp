@@ -1,0 +1,154 @@
+// Option and command buttons as real windows: the group rules of option buttons, their
+// Click by mouse, keyboard and code, and a command button's Click by mouse and keyboard.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TestSupport.h"
+#include "host/win32/forms/CommandButton.h"
+#include "host/win32/forms/Form.h"
+#include "host/win32/forms/Frame.h"
+#include "host/win32/forms/OptionButton.h"
+
+namespace {
+
+using host::Variant;
+using namespace host::win32::forms;
+
+class ButtonsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    FormCreateArgs formArgs;
+    formArgs.caption = u"Buttons Test";
+    form_ = Form::Create(std::move(formArgs));
+    FrameCreateArgs frameArgs;
+    frameArgs.place = {240, 240, 4000, 1500};
+    frameArgs.caption = u"Group";
+    frame_ = Frame::Create(*form_, frameArgs);
+    first_ = MakeOption(u"First", 360, true, true, firstClicks_);
+    second_ = MakeOption(u"Second", 720, false, false, secondClicks_);
+    CommandButtonCreateArgs buttonArgs;
+    buttonArgs.place = {240, 2000, 1335, 735};
+    buttonArgs.caption = u"Press";
+    buttonArgs.onClick = [this] { ++buttonClicks_; };
+    button_ = CommandButton::Create(*form_, std::move(buttonArgs));
+    form_->Show();
+  }
+
+  std::shared_ptr<OptionButton> MakeOption(const host::Text& caption, int top, bool selected,
+                                           bool first, int& clicks) {
+    OptionButtonCreateArgs args;
+    args.place = {240, top, 3000, 375};
+    args.caption = caption;
+    args.selected = selected;
+    args.firstOfGroup = first;
+    args.onClick = [this, &clicks, caption] {
+      ++clicks;
+      // Click comes with Value already True, and the other button already cleared.
+      valuesAtClick_.push_back(Value(caption == u"First" ? first_ : second_));
+      valuesAtClick_.push_back(Value(caption == u"First" ? second_ : first_));
+    };
+    return OptionButton::Create(*frame_, std::move(args));
+  }
+
+  static std::int32_t Value(const std::shared_ptr<OptionButton>& button) {
+    return host::Current().GetPropertyByName(button, u"Value").ToLong();
+  }
+  static void SetValue(const std::shared_ptr<OptionButton>& button, host::Boolean value) {
+    host::Current().SetPropertyByName(button, u"value", Variant::FromBoolean(value),
+                                      host::kLocaleEnglishUs);
+  }
+  static bool Checked(const std::shared_ptr<OptionButton>& button) {
+    return ::SendMessageW(button->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  static void PressKey(HWND window, WPARAM key) {
+    ::PostMessageW(window, WM_KEYDOWN, key, 0);
+    ::PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    wine_test::PumpFor(100);
+  }
+
+  std::shared_ptr<Form> form_;
+  std::shared_ptr<Frame> frame_;
+  std::shared_ptr<OptionButton> first_;
+  std::shared_ptr<OptionButton> second_;
+  std::shared_ptr<CommandButton> button_;
+  int firstClicks_ = 0;
+  int secondClicks_ = 0;
+  int buttonClicks_ = 0;
+  std::vector<std::int32_t> valuesAtClick_;
+};
+
+TEST_F(ButtonsTest, ExactlyOneOptionOfTheGroupIsSelectedAndCodeSelectsWithAClick) {
+  EXPECT_EQ(Value(first_), host::kTrue);
+  EXPECT_EQ(Value(second_), host::kFalse);
+  EXPECT_TRUE(Checked(first_));
+
+  SetValue(first_, host::kTrue);  // already selected: no event
+  EXPECT_EQ(firstClicks_, 0);
+
+  SetValue(second_, host::kTrue);
+  EXPECT_EQ(secondClicks_, 1);
+  EXPECT_EQ(firstClicks_, 0) << "the button that loses the selection raises nothing";
+  EXPECT_EQ(valuesAtClick_, (std::vector<std::int32_t>{host::kTrue, host::kFalse}));
+  EXPECT_EQ(Value(first_), host::kFalse);
+  EXPECT_FALSE(Checked(first_));
+  EXPECT_TRUE(Checked(second_));
+  // Tab enters the group at its selected button only.
+  EXPECT_TRUE(::GetWindowLongW(second_->Window(), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_FALSE(::GetWindowLongW(first_->Window(), GWL_STYLE) & WS_TABSTOP);
+}
+
+TEST_F(ButtonsTest, AMouseClickSelectsOnceAndAClickOnTheSelectedOneRaisesNothing) {
+  ::SendMessageW(second_->Window(), BM_CLICK, 0, 0);
+  EXPECT_EQ(secondClicks_, 1);
+  EXPECT_EQ(Value(second_), host::kTrue);
+  EXPECT_EQ(Value(first_), host::kFalse);
+
+  ::SendMessageW(second_->Window(), BM_CLICK, 0, 0);
+  EXPECT_EQ(secondClicks_, 1);
+  EXPECT_EQ(firstClicks_, 0);
+}
+
+TEST_F(ButtonsTest, ArrowKeysMoveTheSelectionWithinTheGroup) {
+  ::SetFocus(first_->Window());
+  PressKey(first_->Window(), VK_DOWN);
+  EXPECT_EQ(::GetFocus(), second_->Window());
+  EXPECT_EQ(Value(second_), host::kTrue);
+  EXPECT_EQ(secondClicks_, 1);
+
+  PressKey(second_->Window(), VK_UP);
+  EXPECT_EQ(Value(first_), host::kTrue);
+  EXPECT_EQ(firstClicks_, 1);
+}
+
+TEST_F(ButtonsTest, ACommandButtonClicksByMouseSpaceAndEnter) {
+  ::SendMessageW(button_->Window(), BM_CLICK, 0, 0);
+  EXPECT_EQ(buttonClicks_, 1);
+
+  ::SetFocus(button_->Window());
+  PressKey(button_->Window(), VK_SPACE);
+  EXPECT_EQ(buttonClicks_, 2);
+  PressKey(button_->Window(), VK_RETURN);
+  EXPECT_EQ(buttonClicks_, 3);
+}
+
+TEST_F(ButtonsTest, ADisabledButtonTakesNoInputAndKeepsItsCaption) {
+  host::Current().SetPropertyByName(button_, u"Enabled", Variant::FromBoolean(host::kFalse),
+                                    host::kLocaleEnglishUs);
+  EXPECT_FALSE(::IsWindowEnabled(button_->Window()));
+  ::SetFocus(form_->Window());
+  PressKey(form_->Window(), VK_RETURN);
+  EXPECT_EQ(buttonClicks_, 0);
+  EXPECT_EQ(host::Current().GetPropertyByName(button_, u"Caption").ToText(), u"Press");
+}
+
+TEST_F(ButtonsTest, AFramesEnabledIsItsOwnAndLeavesItsButtonsAlone) {
+  host::Current().SetPropertyByName(frame_, u"Enabled", Variant::FromBoolean(host::kFalse),
+                                    host::kLocaleEnglishUs);
+  EXPECT_EQ(host::Current().GetPropertyByName(frame_, u"Enabled").ToLong(), host::kFalse);
+  EXPECT_EQ(host::Current().GetPropertyByName(first_, u"Enabled").ToLong(), host::kTrue);
+  EXPECT_EQ(host::Current().GetPropertyByName(second_, u"Enabled").ToLong(), host::kTrue);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// A form's life on real windows: why QueryUnload is raised, when the program's message
+// loop may end, and which window the message boxes are modal to.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TestSupport.h"
+#include "host/UnloadReason.h"
+#include "host/win32/forms/CommandButton.h"
+#include "host/win32/forms/EventHandlers.h"
+#include "host/win32/forms/Form.h"
+#include "host/win32/forms/MessageLoop.h"
+
+namespace {
+
+using namespace host::win32::forms;
+
+class FormLifecycleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    FormCreateArgs formArgs;
+    formArgs.caption = u"Lifecycle Test";
+    formArgs.onQueryUnload = [this](host::Boolean& cancel, std::int16_t reason) {
+      reasons_.push_back(reason);
+      if (keepOpen_) cancel = host::kTrue;
+    };
+    form_ = Form::Create(std::move(formArgs));
+    CommandButtonCreateArgs buttonArgs;
+    buttonArgs.place = {240, 240, 1335, 735};
+    buttonArgs.caption = u"Run";
+    buttonArgs.onClick = [this] {
+      if (onClick_) onClick_();
+    };
+    button_ = CommandButton::Create(*form_, std::move(buttonArgs));
+    form_->Show();
+  }
+
+  std::shared_ptr<Form> form_;
+  std::shared_ptr<CommandButton> button_;
+  std::function<void()> onClick_;
+  std::vector<std::int16_t> reasons_;
+  bool keepOpen_ = false;
+};
+
+TEST_F(FormLifecycleTest, QueryUnloadTellsWhereTheCloseCameFromAndCanKeepTheForm) {
+  namespace reason = host::unload_reason;
+  struct Case {
+    const char* how;
+    std::function<void(HWND)> close;
+    std::int16_t reason;
+  };
+  const Case cases[] = {
+      {.how = "close box or Alt+F4",
+       .close = [](HWND w) { ::SendMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); },
+       .reason = reason::kFormControlMenu},
+      {.how = "the program's own Unload",
+       .close = [this](HWND) { form_->Unload(); },
+       .reason = reason::kFormCode},
+      {.how = "the session ends",
+       .close = [](HWND w) { ::SendMessageW(w, WM_QUERYENDSESSION, 0, 0); },
+       .reason = reason::kAppWindows},
+      {.how = "another program's WM_CLOSE",
+       .close = [](HWND w) { ::SendMessageW(w, WM_CLOSE, 0, 0); },
+       .reason = reason::kAppTaskManager},
+  };
+  keepOpen_ = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    reasons_.clear();
+    c.close(form_->Window());
+    EXPECT_EQ(reasons_, (std::vector<std::int16_t>{c.reason}));
+    EXPECT_TRUE(form_->IsLoaded()) << "a handler that cancels keeps the form";
+  }
+  keepOpen_ = false;
+  ::SendMessageW(form_->Window(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form_->IsLoaded());
+}
+
+TEST_F(FormLifecycleTest, TheLoopEndsOnlyWhenTheFormIsGoneAndNoHandlerRuns) {
+  bool handlerFinished = false;
+  bool loopWouldEndInsideHandler = true;
+  onClick_ = [&] {
+    form_->Unload();
+    wine_test::PumpFor(200);  // still waiting, as a launcher would
+    loopWouldEndInsideHandler = RunningEventHandlerCount() == 0;
+    handlerFinished = true;
+  };
+  ::PostMessageW(button_->Window(), BM_CLICK, 0, 0);
+  RunMessageLoopUntil([&] { return !form_->IsLoaded() && RunningEventHandlerCount() == 0; });
+  EXPECT_TRUE(handlerFinished);
+  EXPECT_FALSE(loopWouldEndInsideHandler);
+  EXPECT_EQ(RunningEventHandlerCount(), 0);
+}
+
+TEST_F(FormLifecycleTest, BoxesAreModalToTheFormWhileItIsOpenAndOwnerlessAfterwards) {
+  HWND formWindow = form_->Window();
+  wine_test::MessageBoxCloser closer(IDOK);
+  host::Current().ShowMessageBox(u"first line\r\nsecond line", host::msgbox::kOkOnly,
+                                 std::nullopt);
+  form_->Unload();
+  host::Current().ShowMessageBox(u"after", host::msgbox::kOkOnly, host::Text(u"Title"));
+
+  ASSERT_EQ(closer.Boxes().size(), 2u);
+  EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
+  EXPECT_EQ(closer.Boxes()[0].prompt, L"first line\r\nsecond line");
+  EXPECT_EQ(closer.Boxes()[0].owner, formWindow);
+  EXPECT_FALSE(closer.Boxes()[0].ownerEnabled) << "the form takes no input while the box is up";
+  EXPECT_EQ(closer.Boxes()[1].title, L"Title");
+  EXPECT_EQ(closer.Boxes()[1].owner, nullptr);
+}
+
+}  // namespace
