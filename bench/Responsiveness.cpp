@@ -85,11 +85,11 @@ void MeasureResponsiveness(Subjects& subjects, Table& table) {
   const Subject ways[] = {
       {"MsgWaitForMultipleObjectsEx loop", "",
        [&] { return MsgWaitLoop(child, subjects, loopWakeUps); }},
-      {"modRunholdSimple, 500 ms", "bound 500 ms (1,000 ms in the first wait)",
+      {"modRunholdSimple, 500 ms", "bound 500 ms; 1,000 ms and the launch before the first pump",
        [&] { return subjects.Simple(child); }},
-      {"modRunholdEnhanced, 500 ms", "bound 500 ms (1,000 ms in the first wait)",
+      {"modRunholdEnhanced, 500 ms", "bound 500 ms; 1,000 ms and the launch before the first pump",
        [&] { return subjects.Enhanced(child, 500); }},
-      {"modRunholdEnhanced, 50 ms", "bound 50 ms (100 ms in the first wait)",
+      {"modRunholdEnhanced, 50 ms", "bound 50 ms; 100 ms and the launch before the first pump",
        [&] { return subjects.Enhanced(child, 50); }},
   };
   Samples delays[std::size(ways)];

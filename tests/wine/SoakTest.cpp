@@ -2,6 +2,7 @@
 // grow with them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 #include "TestSupport.h"
@@ -20,17 +21,10 @@ Holdings Now() {
 
 class SoakOnWineTest : public wine_test::BothUnitsTest {
  protected:
-  // Runs each unit `runs` times in a row; gives how many did not end True.
-  int RunEach(int runs, const char* unit) {
-    const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
+  // Makes `runs` runs in a row; gives how many did not end True.
+  static int FailuresOf(int runs, const std::function<host::Boolean()>& run) {
     int failed = 0;
-    for (int run = 0; run < runs; ++run) {
-      const bool ended =
-          unit[0] == 's'
-              ? wine_test::RunSimpleOnce(endsAtOnce).result == host::kTrue
-              : wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox).result == host::kTrue;
-      if (!ended) ++failed;
-    }
+    for (int i = 0; i < runs; ++i) failed += run() == host::kTrue ? 0 : 1;
     return failed;
   }
 };
@@ -39,18 +33,27 @@ TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
   // A run takes about 80 ms under Wine (mostly the process start), so CI soaks 100 runs
   // of each unit; the bench makes the full 1,000 and prints the same counts.
   constexpr int kRuns = 100;
-  // Heap pages that the first runs bring in stay for reuse; growth past this is a leak
-  // of about a hundred bytes or more a run.
-  constexpr std::uint64_t kMemorySlackBytes = 128 * 1024;
-  for (const char* unit : {"simple", "enhanced"}) {
-    SCOPED_TRACE(unit);
-    ASSERT_EQ(RunEach(20, unit), 0);
+  // Committed memory moves in heap blocks, not bytes: one block of slack. A leak of
+  // some 650 bytes a run or more shows here, a tenth of that in the bench.
+  constexpr std::uint64_t kMemorySlackBytes = 64 * 1024;
+  const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
+  const struct {
+    const char* name;
+    std::function<host::Boolean()> run;
+  } units[] = {
+      {"simple", [&] { return wine_test::RunSimpleOnce(endsAtOnce).result; }},
+      {"enhanced", [&] { return wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox).result; }},
+  };
+  for (const auto& unit : units) {
+    SCOPED_TRACE(unit.name);
+    // What the first runs bring in, the system keeps for the later ones.
+    ASSERT_EQ(FailuresOf(20, unit.run), 0);
     const Holdings before = Now();
     const DWORD start = ::GetTickCount();
-    EXPECT_EQ(RunEach(kRuns, unit), 0);
+    EXPECT_EQ(FailuresOf(kRuns, unit.run), 0);
     const Holdings after = Now();
-    std::cout << "[ soak ] " << unit << ": " << kRuns << " runs in " << ::GetTickCount() - start
-              << " ms; handles " << before.handles.value_or(0) << " -> "
+    std::cout << "[ soak ] " << unit.name << ": " << kRuns << " runs in "
+              << ::GetTickCount() - start << " ms; handles " << before.handles.value_or(0) << " -> "
               << after.handles.value_or(0) << ", windows " << before.windows << " -> "
               << after.windows << ", committed " << before.committedBytes << " -> "
               << after.committedBytes << " bytes\n";

@@ -9,19 +9,20 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "host/Boolean.h"
 #include "host/Object.h"
 #include "host/Text.h"
 
 namespace wine_test {
 
 struct SimpleRun {
-  std::int16_t result;
+  host::Boolean result;
   std::vector<std::wstring> boxPrompts;
 };
 SimpleRun RunSimpleOnce(const host::Text& commandLine);
 
 struct EnhancedRun {
-  std::int16_t result;
+  host::Boolean result;
   std::int32_t errorNumber;
   host::Text errorText;
 };
