@@ -19,6 +19,9 @@ void MeasureExitToReturn(Subjects& subjects, Table& table) {
       {"CreateProcess + WaitForSingleObject(INFINITE)", [&] { return subjects.Raw(child); }},
       {"modRunholdSimple", [&] { return subjects.Simple(child); }},
       {"modRunholdEnhanced, 500 ms", [&] { return subjects.Enhanced(child); }},
+      // What writing the closing text into the text box adds.
+      {"modRunholdEnhanced, 500 ms, no end message",
+       [&] { return subjects.Enhanced(child, 500, u""); }},
   };
   Samples delays[std::size(ways)];
   for (int round = 0; round < kRounds; ++round) {

@@ -68,26 +68,27 @@ bool Subjects::Simple(const std::wstring& commandLine) {
          host::kTrue;
 }
 
-bool Subjects::Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds) {
+bool Subjects::Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
+                        const host::Text& endMessage) {
   std::int32_t errorNumber = 0;
-  return CallEnhanced(commandLine, waitMilliseconds, errorNumber) == host::kTrue &&
+  return CallEnhanced(commandLine, waitMilliseconds, endMessage, errorNumber) == host::kTrue &&
          errorNumber == 0;
 }
 
 std::int32_t Subjects::EnhancedErrorNumber(const std::wstring& commandLine) {
   std::int32_t errorNumber = 0;
-  CallEnhanced(commandLine, 500, errorNumber);
+  CallEnhanced(commandLine, 500, u"Ended.", errorNumber);
   return errorNumber;
 }
 
 host::Boolean Subjects::CallEnhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
-                                     std::int32_t& errorNumber) {
+                                     const host::Text& endMessage, std::int32_t& errorNumber) {
   host::Text errorText;
   const std::int32_t noWindow = 0;
   const std::int32_t cycleSeconds = 1;
   return modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
       host::win32::FromWide(commandLine), target_, noWindow, cycleSeconds, StatusTexts(),
-      waitMilliseconds, errorNumber, errorText, u"Ended.");
+      waitMilliseconds, errorNumber, errorText, endMessage);
 }
 
 }  // namespace bench

@@ -49,7 +49,9 @@ class Subjects {
   // Each gives whether the program was seen to end.
   bool Raw(const std::wstring& commandLine);  // CreateProcess, wait without end, close
   bool Simple(const std::wstring& commandLine);
-  bool Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds = 500);
+  // With `endMessage` empty the unit writes no closing text into its target.
+  bool Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds = 500,
+                const host::Text& endMessage = u"Ended.");
   // The enhanced call as a nested caller makes it: its error number.
   std::int32_t EnhancedErrorNumber(const std::wstring& commandLine);
 
@@ -58,7 +60,7 @@ class Subjects {
 
  private:
   host::Boolean CallEnhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
-                             std::int32_t& errorNumber);
+                             const host::Text& endMessage, std::int32_t& errorNumber);
 
   CountingHost host_;
   std::wstring childPath_;
