@@ -1,0 +1,122 @@
+#include "Processes.h"
+
+#include <tlhelp32.h>
+
+#include "Report.h"
+
+namespace e2e {
+namespace {
+
+host::win32::UniqueHandle OpenNul() {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE nul =
+      ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+  return host::win32::UniqueHandle(nul == INVALID_HANDLE_VALUE ? nullptr : nul);
+}
+
+std::vector<ProcessEntry> AllProcesses() {
+  std::vector<ProcessEntry> processes;
+  host::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
+    snapshot.release();
+    return processes;
+  }
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+       more = ::Process32NextW(snapshot.get(), &entry)) {
+    processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID, entry.szExeFile});
+  }
+  return processes;
+}
+
+bool SameExe(const ProcessEntry& entry, const wchar_t* exeName) {
+  return ::lstrcmpiW(entry.exeName.c_str(), exeName) == 0;
+}
+
+}  // namespace
+
+OwnedProcess OwnedProcess::Start(const std::wstring& program, const std::wstring& arguments) {
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
+  host::win32::UniqueHandle nul = OpenNul();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
+    Fail(L"could not start " + program + L" (error " + std::to_wstring(::GetLastError()) + L")");
+  }
+  ::CloseHandle(started.hThread);
+  return OwnedProcess(host::win32::UniqueHandle(started.hProcess), started.dwProcessId);
+}
+
+OwnedProcess::~OwnedProcess() {
+  if (process_ && !HasEnded()) Kill();
+}
+
+bool OwnedProcess::HasEnded() const { return WaitEnded(0); }
+
+bool OwnedProcess::WaitEnded(DWORD timeoutMs) const {
+  return ::WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> OwnedProcess::ExitCode() const {
+  DWORD code = 0;
+  if (!HasEnded() || !::GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
+  return code;
+}
+
+void OwnedProcess::Kill() const {
+  ::TerminateProcess(process_.get(), 1);
+  WaitEnded(10000);
+}
+
+std::vector<ProcessEntry> ChildProcesses(DWORD parentId, const wchar_t* exeName) {
+  std::vector<ProcessEntry> children;
+  for (const ProcessEntry& entry : AllProcesses()) {
+    if (entry.parentId == parentId && (exeName == nullptr || SameExe(entry, exeName))) {
+      children.push_back(entry);
+    }
+  }
+  return children;
+}
+
+std::vector<ProcessEntry> OrphanProcesses(const wchar_t* exeName) {
+  const std::vector<ProcessEntry> all = AllProcesses();
+  std::vector<ProcessEntry> orphans;
+  for (const ProcessEntry& entry : all) {
+    if (!SameExe(entry, exeName)) continue;
+    bool parentRuns = false;
+    for (const ProcessEntry& other : all) parentRuns = parentRuns || other.id == entry.parentId;
+    if (!parentRuns) orphans.push_back(entry);
+  }
+  return orphans;
+}
+
+bool IsProcessRunning(DWORD processId) {
+  host::win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+  return process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+void KillProcess(DWORD processId) {
+  host::win32::UniqueHandle process(
+      ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+  if (!process) return;
+  ::TerminateProcess(process.get(), 1);
+  ::WaitForSingleObject(process.get(), 10000);
+}
+
+std::wstring WindowsPathOf(const std::wstring& path) {
+  if (path.empty() || path[0] != L'/') return path;
+  std::wstring windowsPath = L"Z:" + path;
+  for (wchar_t& c : windowsPath) {
+    if (c == L'/') c = L'\\';
+  }
+  return windowsPath;
+}
+
+}  // namespace e2e

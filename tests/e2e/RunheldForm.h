@@ -1,0 +1,47 @@
+// The program's form as the driver sees it from outside: found by its title, each
+// control found by its window id under its container, as the design table places it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/form/frmTestDesign.h"
+
+namespace e2e {
+
+class RunheldForm {
+ public:
+  // The form of `processId`, once it is on the screen.
+  static RunheldForm WaitFor(DWORD processId);
+
+  HWND Window() const { return window_; }
+  bool Exists() const { return ::IsWindow(window_) != FALSE; }
+
+  static const app::ControlDesign& Design(std::u16string_view name);
+  HWND Control(std::u16string_view name) const;
+
+  std::wstring Text(std::u16string_view name) const;
+  bool IsEnabled(std::u16string_view name) const;
+  bool IsChecked(std::u16string_view name) const;  // option buttons
+  // The control that has the keyboard focus in the form's thread, or null.
+  HWND FocusedWindow() const;
+
+  // A click on a button as the mouse gives it (BM_CLICK posted to the button).
+  void Click(std::u16string_view name) const;
+  // The close box: the same message the title bar's button and Alt+F4 send.
+  void PressCloseBox() const;
+  // The close box, clicked with the real mouse.
+  void ClickCloseBox() const;
+  // A close request from another program, as a task manager sends it.
+  void SendCloseFromOutside() const;
+
+ private:
+  explicit RunheldForm(HWND window) : window_(window) {}
+  HWND window_;
+};
+
+std::wstring Wide(std::u16string_view text);
+
+}  // namespace e2e
