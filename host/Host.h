@@ -5,6 +5,7 @@
 // <windows.h>; handles and ids cross this interface as plain integers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;
 constexpr std::uint32_t kFormatMessageFromSystem = 0x1000;
 constexpr std::uint32_t kFormatMessageIgnoreInserts = 0x200;
 constexpr std::uint32_t kMaxPath = 260;
+// The longest command line that CreateProcess takes, without its terminating zero.
+constexpr std::size_t kMaxCommandLineLength = 32766;
 }  // namespace win
 
 namespace msgbox {
@@ -93,9 +96,13 @@ class Host {
   // ---- Forms run time.
 
   // Starts the command line as given (no trimming, no quoting) in a normal window that
-  // takes the focus; gives its process id. Holds no handle to the new process.
+  // takes the focus; gives its process id. The new process's id stays valid until the
+  // next OpenProcess of that id, the next launch or the host's end, even when the
+  // program has ended meanwhile: the backend may hold a handle to it until then.
   // Failure: RuntimeError (53 "File not found", 70 "Permission denied", or 5 with the
-  // system's reason), with LastSystemError holding the system's code.
+  // system's reason), with LastSystemError holding the system's code. A command line
+  // that the system could not take whole is refused before anything starts, with 5:
+  // one holding a zero (LastSystemError 87) or longer than kMaxCommandLineLength (206).
   virtual std::int64_t LaunchProgram(const Text& commandLine) = 0;
   // Handles every pending user-interface event, timer callbacks included, then
   // returns. A quit request seen here is left for the outer message loop.

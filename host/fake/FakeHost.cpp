@@ -447,6 +447,12 @@ std::int32_t FakeHost::PathFindOnPathA(std::string& buffer) {
 // ---- Host: forms run time.
 
 std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
+  // Refused as the real backend refuses it, before any scripted launch is served.
+  if (commandLine.size() > win::kMaxCommandLineLength) {
+    lastError_ = error::kFilenameTooLong;
+    launches_.push_back(LaunchMade{commandLine, 0});
+    throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  }
   Launch launch;
   if (!launchQueue_.empty()) {
     launch = std::move(launchQueue_.front());

@@ -55,6 +55,7 @@ ProcessHandle Win32Host::OpenProcess(std::uint32_t desiredAccess, bool inheritHa
                                      std::uint32_t processId) {
   HANDLE process = ::OpenProcess(desiredAccess, inheritHandle ? TRUE : FALSE, processId);
   CaptureLastError();
+  launched_.ReleaseIfFor(processId);
   return reinterpret_cast<ProcessHandle>(process);
 }
 
@@ -135,9 +136,16 @@ std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
 }
 
 std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
+  launched_.Release();
   // A zero would silently cut the command line short.
   if (commandLine.find(u'\0') != Text::npos) {
     lastSystemError_ = ERROR_INVALID_PARAMETER;
+    throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  }
+  // Windows refuses a longer line; Wine starts the program with the line cut short,
+  // which would run another command than the one the caller stores and shows.
+  if (commandLine.size() > win::kMaxCommandLineLength) {
+    lastSystemError_ = ERROR_FILENAME_EXCED_RANGE;
     throw StandardRuntimeError(run_error::kInvalidProcedureCall);
   }
   // CreateProcessW may write into the command line, so it gets a copy of its own.
@@ -154,9 +162,10 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   CaptureLastError();
   if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
 
-  // The callers wait through a handle of their own from OpenProcess.
+  // The callers wait through a handle of their own from OpenProcess; this one only
+  // keeps the id from being freed until then.
   UniqueHandle thread(started.hThread);
-  UniqueHandle process(started.hProcess);
+  launched_.Keep(started.dwProcessId, started.hProcess);
   return started.dwProcessId;
 }
 

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "host/Host.h"
+#include "host/win32/LaunchedProcess.h"
 
 namespace host::win32 {
 
-class Win32Host final : public Host {
+// Not final: the tests and the bench look into single calls by overriding them.
+class Win32Host : public Host {
  public:
   ProcessHandle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                             std::uint32_t processId) override;
@@ -27,7 +29,8 @@ class Win32Host final : public Host {
   std::int32_t LastSystemError() const override { return lastSystemError_; }
 
   // Started through the wide entry point, so that a command line outside the ANSI code
-  // page still starts. Both handles that the system gives are closed before returning.
+  // page still starts. The process handle is kept until OpenProcess of its id (or the
+  // next launch, or the host's end), so the id stays valid until the caller opens it.
   std::int64_t LaunchProgram(const Text& commandLine) override;
   // Dispatches everything pending; a WM_QUIT is posted again and ends the pump, so the
   // outer message loop still sees it.
@@ -43,6 +46,7 @@ class Win32Host final : public Host {
   void CaptureLastError();
 
   std::int32_t lastSystemError_ = 0;
+  LaunchedProcess launched_;
 };
 
 }  // namespace host::win32

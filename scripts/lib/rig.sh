@@ -59,6 +59,11 @@ rig_start_wine() {
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/* "$fonts/"
   fi
+  # A program that crashes just ends: no debugger starts and holds it (and the test
+  # waiting for it) open.
+  local aeDebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+  wine reg add "$aeDebug" /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
+  wine reg add "$aeDebug" /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1
   rig_log "wine prefix $WINEPREFIX ready"
 }
 

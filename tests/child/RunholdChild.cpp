@@ -1,10 +1,17 @@
-// runhold_child <ms> [tag]
+// runhold_child <ms> [tag]          ends after <ms> milliseconds; with a tag it sets the
+//                                   event "runhold_child_alive_<tag>" once it runs and
+//                                   ends early when "runhold_child_quit_<tag>" is set, so
+//                                   a test can see it still runs after a cancelled wait
+// runhold_child exit <code>         ends at once with <code>
+// runhold_child crash               dies of an access violation
+// runhold_child stamp <ms> <name>   after <ms>, writes the performance counter into the
+//                                   shared memory <name> (made by the caller) and ends:
+//                                   the caller times from its last moment
+// runhold_child length <n> <pad>    ends with 0 when its command line is <n> characters
+//                                   long, 4 when it is not (a line cut short shows)
 //
-// Ends after <ms> milliseconds. With a tag it sets the event "runhold_child_alive_<tag>"
-// once it runs, and ends early when "runhold_child_quit_<tag>" is set: a test can see
-// that it still runs after a cancelled wait, and then end it.
-//
-// Exit codes: 0 the time passed, 1 told to quit, 2 bad arguments, 3 no events.
+// Exit codes: 0 done, 1 told to quit, 2 bad arguments, 3 no events or shared memory,
+// 4 wrong length.
 #include <windows.h>
 // Needs windows.h first.
 #include <shellapi.h>
@@ -14,49 +21,82 @@
 
 namespace {
 
-constexpr int kTimePassed = 0;
+constexpr int kDone = 0;
 constexpr int kToldToQuit = 1;
 constexpr int kBadArguments = 2;
-constexpr int kNoEvents = 3;
+constexpr int kNoSharedObject = 3;
+constexpr int kWrongLength = 4;
 
-bool ParseMilliseconds(const wchar_t* text, DWORD& milliseconds) {
+bool ParseNumber(const wchar_t* text, DWORD& number) {
   wchar_t* end = nullptr;
   unsigned long value = std::wcstoul(text, &end, 10);
   if (end == text || *end != L'\0' || value >= INFINITE) return false;
-  milliseconds = static_cast<DWORD>(value);
+  number = static_cast<DWORD>(value);
   return true;
 }
 
 int RunTagged(DWORD milliseconds, const std::wstring& tag) {
   HANDLE alive = ::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_alive_" + tag).c_str());
   HANDLE quit = ::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_quit_" + tag).c_str());
-  int exitCode = kNoEvents;
+  int exitCode = kNoSharedObject;
   if (alive != nullptr && quit != nullptr) {
     ::SetEvent(alive);
-    exitCode =
-        ::WaitForSingleObject(quit, milliseconds) == WAIT_OBJECT_0 ? kToldToQuit : kTimePassed;
+    exitCode = ::WaitForSingleObject(quit, milliseconds) == WAIT_OBJECT_0 ? kToldToQuit : kDone;
   }
   if (quit != nullptr) ::CloseHandle(quit);
   if (alive != nullptr) ::CloseHandle(alive);
   return exitCode;
 }
 
+int StampAndEnd(DWORD milliseconds, const wchar_t* name) {
+  HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
+  if (mapping == nullptr) return kNoSharedObject;
+  auto* stamp =
+      static_cast<LONGLONG*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
+  ::CloseHandle(mapping);
+  if (stamp == nullptr) return kNoSharedObject;
+  ::Sleep(milliseconds);
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  *stamp = now.QuadPart;
+  // Ends without unmapping or any other clean-up, so the stamp is its last moment.
+  ::ExitProcess(kDone);
+}
+
+int Crash() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  return kDone;
+}
+
+int Run(int count, LPWSTR* arguments) {
+  DWORD number = 0;
+  const std::wstring mode = count >= 2 ? arguments[1] : L"";
+  if (mode == L"exit" && count == 3 && ParseNumber(arguments[2], number)) {
+    return static_cast<int>(number);
+  }
+  if (mode == L"crash" && count == 2) return Crash();
+  if (mode == L"stamp" && count == 4 && ParseNumber(arguments[2], number)) {
+    return StampAndEnd(number, arguments[3]);
+  }
+  if (mode == L"length" && count >= 3 && ParseNumber(arguments[2], number)) {
+    return std::wcslen(::GetCommandLineW()) == number ? kDone : kWrongLength;
+  }
+  if ((count == 2 || count == 3) && ParseNumber(arguments[1], number)) {
+    if (count == 3) return RunTagged(number, arguments[2]);
+    ::Sleep(number);
+    return kDone;
+  }
+  return kBadArguments;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  int argumentCount = 0;
-  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &argumentCount);
+  int count = 0;
+  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (arguments == nullptr) return kBadArguments;
-  int exitCode = kBadArguments;
-  DWORD milliseconds = 0;
-  if ((argumentCount == 2 || argumentCount == 3) && ParseMilliseconds(arguments[1], milliseconds)) {
-    if (argumentCount == 3) {
-      exitCode = RunTagged(milliseconds, arguments[2]);
-    } else {
-      ::Sleep(milliseconds);
-      exitCode = kTimePassed;
-    }
-  }
+  const int exitCode = Run(count, arguments);
   ::LocalFree(arguments);
   return exitCode;
 }

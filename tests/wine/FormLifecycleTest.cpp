@@ -96,8 +96,7 @@ TEST_F(FormLifecycleTest, TheLoopEndsOnlyWhenTheFormIsGoneAndNoHandlerRuns) {
 TEST_F(FormLifecycleTest, BoxesAreModalToTheFormWhileItIsOpenAndOwnerlessAfterwards) {
   HWND formWindow = form_->Window();
   wine_test::MessageBoxCloser closer(IDOK);
-  host::Current().ShowMessageBox(u"first line\r\nsecond line", host::msgbox::kOkOnly,
-                                 std::nullopt);
+  host::Current().ShowMessageBox(u"first line\r\nsecond line", host::msgbox::kOkOnly, std::nullopt);
   form_->Unload();
   host::Current().ShowMessageBox(u"after", host::msgbox::kOkOnly, host::Text(u"Title"));
 

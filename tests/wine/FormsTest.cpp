@@ -6,12 +6,12 @@
 
 #include "TestSupport.h"
 #include "host/win32/WindowHandleCast.h"
+#include "host/win32/forms/CommandButton.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/Frame.h"
 #include "host/win32/forms/Label.h"
-#include "host/win32/forms/TextBox.h"
-#include "host/win32/forms/CommandButton.h"
 #include "host/win32/forms/OptionButton.h"
+#include "host/win32/forms/TextBox.h"
 #include "tests/shared/PropertyAccessCheck.h"
 
 namespace {

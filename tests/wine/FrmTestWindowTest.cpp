@@ -27,7 +27,8 @@ class FrmTestWindowTest : public testing::Test {
   // A control's window, found the way a tool outside the program finds it.
   HWND WindowOf(const char16_t* name) const {
     const app::ControlDesign& control = Design(name);
-    HWND container = control.container == nullptr ? window_.FormWindow() : WindowOf(control.container);
+    HWND container =
+        control.container == nullptr ? window_.FormWindow() : WindowOf(control.container);
     return ::GetDlgItem(container, app::ControlWindowId(control));
   }
   void Click(const char16_t* name) {
@@ -122,7 +123,8 @@ TEST_F(FrmTestWindowTest, TheUnitChoiceEnablesTheDisplayOptionsAndKeepsTheirChoi
   for (const char16_t* option : options) EXPECT_TRUE(Enabled(option)) << host::Utf8FromText(option);
   Click(u"optDisplayByHWnd");
   Click(u"optSimple");
-  for (const char16_t* option : options) EXPECT_FALSE(Enabled(option)) << host::Utf8FromText(option);
+  for (const char16_t* option : options)
+    EXPECT_FALSE(Enabled(option)) << host::Utf8FromText(option);
   EXPECT_TRUE(Checked(u"optDisplayByHWnd"));
   Click(u"optEnhanced");
   EXPECT_TRUE(Checked(u"optDisplayByHWnd"));

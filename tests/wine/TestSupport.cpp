@@ -11,23 +11,6 @@ namespace {
 
 MessageBoxCloser* activeCloser = nullptr;
 
-constexpr ULONG kSystemHandleInformation = 16;
-constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-
-struct SystemHandleEntry {
-  ULONG ownerProcessId;
-  BYTE objectType;
-  BYTE flags;
-  USHORT handleValue;
-  PVOID object;
-  ULONG grantedAccess;
-};
-struct SystemHandleTable {
-  ULONG count;
-  SystemHandleEntry entries[1];
-};
-using NtQuerySystemInformationFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-
 }  // namespace
 
 TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
@@ -84,6 +67,16 @@ host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag) {
   return host::win32::FromWide(commandLine);
 }
 
+host::Text ChildCommandLineWith(const std::wstring& arguments) {
+  return host::win32::FromWide(L"\"" + ChildPath() + L"\" " + arguments);
+}
+
+host::Text ChildCommandLineOfLength(std::size_t length) {
+  host::Text line = ChildCommandLineWith(L"length " + std::to_wstring(length) + L" ");
+  line.resize(length, u'x');
+  return line;
+}
+
 ChildEvents::ChildEvents(const std::wstring& tag)
     : alive_(::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_alive_" + tag).c_str())),
       quit_(::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_quit_" + tag).c_str())) {}
@@ -94,47 +87,61 @@ bool ChildEvents::WaitAlive(DWORD milliseconds) const {
 
 void ChildEvents::Quit() const { ::SetEvent(quit_.get()); }
 
-host::win32::UniqueHandle OpenOwnRunningChild() {
+// Calls `visit` for each listed process until it returns true; gives whether it did.
+bool AnyListedProcess(const std::function<bool(const PROCESSENTRY32W&)>& visit) {
   host::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
     snapshot.release();
-    return {};
+    return false;
   }
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
        more = ::Process32NextW(snapshot.get(), &entry)) {
-    if (entry.th32ParentProcessID == ::GetCurrentProcessId() &&
-        ::lstrcmpiW(entry.szExeFile, L"runhold_child.exe") == 0) {
-      host::win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
-      if (process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) return process;
-    }
+    if (visit(entry)) return true;
   }
-  return {};
+  return false;
 }
 
-std::optional<std::uint32_t> OwnHandleCount() {
-  auto query = reinterpret_cast<NtQuerySystemInformationFn>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-  if (query == nullptr) return std::nullopt;
-  std::vector<unsigned char> buffer(64 * 1024);
-  for (;;) {
-    ULONG needed = 0;
-    LONG status =
-        query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-    if (status == kStatusInfoLengthMismatch) {
-      buffer.resize(buffer.size() * 2);
-      continue;
+host::win32::UniqueHandle OpenOwnRunningChild() {
+  host::win32::UniqueHandle running;
+  AnyListedProcess([&running](const PROCESSENTRY32W& entry) {
+    if (entry.th32ParentProcessID != ::GetCurrentProcessId() ||
+        ::lstrcmpiW(entry.szExeFile, L"runhold_child.exe") != 0) {
+      return false;
     }
-    if (status < 0) return std::nullopt;
-    break;
+    running.reset(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+    if (running && ::WaitForSingleObject(running.get(), 0) == WAIT_TIMEOUT) return true;
+    running.reset();
+    return false;
+  });
+  return running;
+}
+
+void FailOneLaunch() {
+  try {
+    InstalledHost().LaunchProgram(u"Z:\\runheld\\no\\such\\program.exe");
+  } catch (const host::RuntimeError&) {
   }
-  const auto* table = reinterpret_cast<const SystemHandleTable*>(buffer.data());
-  std::uint32_t own = 0;
-  for (ULONG i = 0; i < table->count; ++i) {
-    if (table->entries[i].ownerProcessId == ::GetCurrentProcessId()) ++own;
-  }
-  return own;
+}
+
+bool IsProcessListed(DWORD processId) {
+  return AnyListedProcess(
+      [processId](const PROCESSENTRY32W& entry) { return entry.th32ProcessID == processId; });
+}
+
+void WaitUntilItsIdCouldBeFreed(DWORD processId) {
+  constexpr DWORD kListedAtMostMs = 10000;
+  constexpr DWORD kIdLingersMs = 600;
+  const DWORD start = ::GetTickCount();
+  while (IsProcessListed(processId) && ::GetTickCount() - start < kListedAtMostMs) ::Sleep(5);
+  ::Sleep(kIdLingersMs);
+}
+
+bool IsDebuggerRunning() {
+  return AnyListedProcess([](const PROCESSENTRY32W& entry) {
+    return ::lstrcmpiW(entry.szExeFile, L"winedbg.exe") == 0;
+  });
 }
 
 void PumpFor(DWORD milliseconds) {
@@ -198,12 +205,9 @@ BOOL CALLBACK MessageBoxCloser::InspectWindow(HWND window, LPARAM closer) {
   ::GetClassNameW(window, className, 16);
   if (::lstrcmpW(className, L"#32770") != 0 || !::IsWindowVisible(window)) return TRUE;
   auto* self = reinterpret_cast<MessageBoxCloser*>(closer);
-  wchar_t text[1024] = {};
   Box box;
-  ::GetWindowTextW(window, text, 1024);
-  box.title = text;
-  ::GetDlgItemTextW(window, 0xFFFF, text, 1024);
-  box.prompt = text;
+  box.title = WindowTextOf(window);
+  box.prompt = WindowTextOf(::GetDlgItem(window, 0xFFFF));
   box.owner = ::GetWindow(window, GW_OWNER);
   box.ownerEnabled = box.owner != nullptr && ::IsWindowEnabled(box.owner);
   self->boxes_.push_back(box);

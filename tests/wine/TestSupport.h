@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessProbe.h"
 #include "host/Text.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
@@ -29,6 +30,12 @@ host::win32::Win32Host& InstalledHost();
 // "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
 std::wstring ChildPath();
 host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag = L"");
+// The child with its arguments after its path; it ends with that exit code (see
+// tests/child).
+host::Text ChildCommandLineWith(const std::wstring& arguments);
+// A child command line of exactly `length` characters; the child ends with 0 only when
+// it receives it whole.
+host::Text ChildCommandLineOfLength(std::size_t length);
 
 // The events of a tagged child, made before it starts. The child sets `alive` once it
 // runs and ends early once `quit` is set.
@@ -47,9 +54,23 @@ class ChildEvents {
 // handle has SYNCHRONIZE access. Null when there is none.
 host::win32::UniqueHandle OpenOwnRunningChild();
 
-// Handles that this process holds, counted in the system's handle table (Wine's
-// GetProcessHandleCount always gives 0). None when the system does not tell.
-std::optional<std::uint32_t> OwnHandleCount();
+// Handles that this process holds, counted in the system's handle table.
+using probe::OwnHandleCount;
+
+// The system opens two handles of its own at a process's first failed start, once for
+// good; a handle count taken after this one does not mistake them for a leak.
+void FailOneLaunch();
+
+// Whether a process of that id is still listed as running.
+bool IsProcessListed(DWORD processId);
+
+// Returns once the process has gone from the system's list and long enough after that
+// for the system to have freed its id, had nobody kept a handle to it (Wine's server
+// keeps an ended process's id for about half a second).
+void WaitUntilItsIdCouldBeFreed(DWORD processId);
+
+// Whether a debugger process runs in this prefix (one that a crash would have started).
+bool IsDebuggerRunning();
 
 // Handles messages for `milliseconds` through the host's event pump.
 void PumpFor(DWORD milliseconds);

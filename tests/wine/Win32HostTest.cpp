@@ -73,7 +73,7 @@ TEST(LaunchProgramTest, MapsStartFailuresToTheRunTimesErrors) {
   }
 }
 
-TEST(LaunchProgramTest, StartsTheProgramAndKeepsNoHandleOfIt) {
+TEST(LaunchProgramTest, KeepsOneHandleOfTheProgramOnlyUntilItsIdIsOpened) {
   auto& host = InstalledHost();
   wine_test::ChildEvents events(L"launch");
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
@@ -82,12 +82,16 @@ TEST(LaunchProgramTest, StartsTheProgramAndKeepsNoHandleOfIt) {
   ASSERT_GT(processId, 0);
   ASSERT_TRUE(events.WaitAlive(10000));
   if (before) {
-    EXPECT_EQ(wine_test::OwnHandleCount(), before) << "LaunchProgram kept a handle";
+    EXPECT_EQ(wine_test::OwnHandleCount(), *before + 1) << "the launch keeps exactly one handle";
   }
 
   host::ProcessHandle process =
       host.OpenProcess(host::win::kSynchronize, false, static_cast<std::uint32_t>(processId));
   ASSERT_NE(process, 0u);
+  EXPECT_EQ(host.LastSystemError(), 0) << "releasing the kept handle replaced the open's code";
+  if (before) {
+    EXPECT_EQ(wine_test::OwnHandleCount(), *before + 1) << "only the caller's own handle is left";
+  }
   EXPECT_EQ(host.WaitForSingleObject(process, 0), host::win::kWaitTimeout);
   events.Quit();
   EXPECT_EQ(host.WaitForSingleObject(process, 10000), host::win::kWaitObject0);
@@ -96,6 +100,70 @@ TEST(LaunchProgramTest, StartsTheProgramAndKeepsNoHandleOfIt) {
     EXPECT_EQ(wine_test::OwnHandleCount(), before);
   } else {
     std::cout << "[ note ] the system's handle table cannot be read here\n";
+  }
+}
+
+// A program that ends before its caller opens it: the id must still name it, not fail
+// (or name whichever process the system gives the id next).
+TEST(LaunchProgramTest, IdOfAProgramThatEndedAtOnceStaysOpenableUntilOpened) {
+  auto& host = InstalledHost();
+  std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
+  const auto processId =
+      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+  wine_test::WaitUntilItsIdCouldBeFreed(processId);
+
+  host::ProcessHandle process = host.OpenProcess(host::win::kSynchronize, false, processId);
+  ASSERT_NE(process, 0u) << "system error " << host.LastSystemError();
+  EXPECT_EQ(host.WaitForSingleObject(process, 0), host::win::kWaitObject0);
+  host.CloseHandle(process);
+
+  // Once opened, the backend lets the id go.
+  wine_test::WaitUntilItsIdCouldBeFreed(processId);
+  EXPECT_EQ(host.OpenProcess(host::win::kSynchronize, false, processId), 0u);
+  if (before) {
+    EXPECT_EQ(wine_test::OwnHandleCount(), before);
+  }
+}
+
+TEST(LaunchProgramTest, NextLaunchLetsTheIdOfAnUnopenedProgramGo) {
+  auto& host = InstalledHost();
+  wine_test::FailOneLaunch();
+  std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
+  const auto first = static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+  // A failed launch lets it go as well as a started one.
+  EXPECT_THROW(host.LaunchProgram(u"Z:\\runheld\\no\\such\\program.exe"), host::RuntimeError);
+  wine_test::WaitUntilItsIdCouldBeFreed(first);
+
+  EXPECT_EQ(host.OpenProcess(host::win::kSynchronize, false, first), 0u);
+  EXPECT_EQ(host.LastSystemError(), ERROR_INVALID_PARAMETER);
+  if (before) {
+    EXPECT_EQ(wine_test::OwnHandleCount(), before);
+  }
+}
+
+TEST(LaunchProgramTest, StartsTheLongestCommandLineWholeAndRefusesALongerOne) {
+  auto& host = InstalledHost();
+  const host::Text longest = wine_test::ChildCommandLineOfLength(host::win::kMaxCommandLineLength);
+  const auto processId = static_cast<std::uint32_t>(host.LaunchProgram(longest));
+  UniqueHandle process(
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  ASSERT_TRUE(process);
+  ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+  DWORD exitCode = 0;
+  ASSERT_TRUE(::GetExitCodeProcess(process.get(), &exitCode));
+  EXPECT_EQ(exitCode, 0u) << "the program got another command line than the one given";
+
+  for (std::size_t length : {host::win::kMaxCommandLineLength + 1, std::size_t{40000}}) {
+    SCOPED_TRACE(length);
+    try {
+      host.LaunchProgram(wine_test::ChildCommandLineOfLength(length));
+      ADD_FAILURE() << "started";
+    } catch (const host::RuntimeError& error) {
+      EXPECT_EQ(error.Number(), host::run_error::kInvalidProcedureCall);
+      EXPECT_EQ(error.Description(), u"Invalid procedure call or argument");
+      EXPECT_EQ(host.LastSystemError(), ERROR_FILENAME_EXCED_RANGE);
+    }
+    EXPECT_EQ(wine_test::OpenOwnRunningChild().get(), nullptr) << "a program was started";
   }
 }
 

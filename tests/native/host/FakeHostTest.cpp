@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/fake/FakeHost.h"
+#include "tests/native/RuntimeErrorNumber.h"
 
 namespace {
 
@@ -58,6 +59,29 @@ TEST(FakeHostTest, UnknownHandlesFailWithInvalidHandle) {
   EXPECT_EQ(fake.LastSystemError(), 87);
   EXPECT_EQ(fake.HandlesOpened(), 0);
   EXPECT_EQ(fake.HandlesClosed(), 0);
+}
+
+// As the real backend: a line the system could not take whole never starts, and the
+// scripted launch stays queued for the next one.
+TEST(FakeHostTest, RefusesACommandLineLongerThanTheSystemTakes) {
+  FakeHost fake;
+  fake.QueueLaunch({0, std::nullopt, 0, 100});
+  const host::Text tooLong(win::kMaxCommandLineLength + 1, u'x');
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { fake.LaunchProgram(tooLong); }),
+            host::run_error::kInvalidProcedureCall);
+  EXPECT_EQ(fake.LastSystemError(), 206);
+
+  const host::Text longest(win::kMaxCommandLineLength, u'x');
+  const std::int64_t pid = fake.LaunchProgram(longest);
+  EXPECT_NE(pid, 0);
+  EXPECT_EQ(fake.LastSystemError(), 0);
+  const host::ProcessHandle handle =
+      fake.OpenProcess(win::kSynchronize, false, static_cast<std::uint32_t>(pid));
+  EXPECT_EQ(fake.WaitForSingleObject(handle, 500), win::kWaitObject0);
+  EXPECT_EQ(fake.NowMs(), 100u) << "the refused line took the scripted launch";
+  fake.CloseHandle(handle);
+  ASSERT_EQ(fake.Launches().size(), 2u);
+  EXPECT_EQ(fake.Launches()[1].commandLine, longest);
 }
 
 struct Tick {

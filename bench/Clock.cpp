@@ -1,0 +1,99 @@
+#include "Clock.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace bench {
+namespace {
+
+// Under Wine, Z: is the Linux root. Files are opened by the Wine server, so /proc/self
+// would be the server; the bench's own Linux process is found instead by the token that
+// scripts/bench puts into its environment (a child of the bench has the token too, but
+// another command line).
+std::wstring FindOwnLinuxProcessFolder() {
+  wchar_t token[128] = {};
+  if (::GetEnvironmentVariableW(L"RUNHELD_BENCH_TOKEN", token, 128) == 0) return L"";
+  const std::string wanted = "RUNHELD_BENCH_TOKEN=" + std::string(token, token + wcslen(token));
+  auto readAll = [](const std::wstring& path) {
+    std::string content;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+      char chunk[4096];
+      for (std::size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+        content.append(chunk, n);
+      std::fclose(file);
+    }
+    return content;
+  };
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return L"";
+  std::wstring own;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    const std::wstring folder = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
+    if (readAll(folder + L"cmdline").find("runhold_bench") == std::string::npos) continue;
+    if (readAll(folder + L"environ").find(wanted + '\0') != std::string::npos) {
+      own = folder;
+      break;
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return own;
+}
+
+bool ReadSchedstatNanoseconds(std::uint64_t& total) {
+  static const std::wstring process = FindOwnLinuxProcessFolder();
+  if (process.empty()) return false;
+  const std::wstring tasks = process + L"task\\";
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW((tasks + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  total = 0;
+  int threads = 0;
+  do {
+    if (found.cFileName[0] == L'.') continue;
+    FILE* file = _wfopen((tasks + found.cFileName + L"\\schedstat").c_str(), L"r");
+    if (file == nullptr) continue;
+    unsigned long long running = 0;
+    if (std::fscanf(file, "%llu", &running) == 1) {
+      total += running;
+      ++threads;
+    }
+    std::fclose(file);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return threads > 0;
+}
+
+}  // namespace
+
+std::int64_t NowTicks() {
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+double TicksToMs(std::int64_t ticks) {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  return static_cast<double>(ticks) * 1000.0 / frequency;
+}
+
+CpuTime ProcessCpuTime() {
+  std::uint64_t nanoseconds = 0;
+  if (ReadSchedstatNanoseconds(nanoseconds)) return {nanoseconds, true};
+  FILETIME created, exited, kernel, user;
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto hundreds = [](FILETIME t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return {(hundreds(kernel) + hundreds(user)) * 100, false};
+}
+
+}  // namespace bench

@@ -1,0 +1,31 @@
+// A whole run of a child that ends at once, through each unit and through the raw calls,
+// in turns so that a drift of the machine falls on all alike.
+
+#include "Clock.h"
+#include "Measurements.h"
+
+namespace bench {
+
+void MeasureRunOverhead(Subjects& subjects, Table& table) {
+  // Process starts under Wine vary by tens of ms; 300 turns steady the medians.
+  constexpr int kRounds = 300;
+  const std::wstring child = subjects.Child(L"0");
+  const Way ways[] = {
+      {"CreateProcess + wait + close", [&] { return subjects.Raw(child); }},
+      {"modRunholdSimple", [&] { return subjects.Simple(child); }},
+      {"modRunholdEnhanced, 500 ms", [&] { return subjects.Enhanced(child); }},
+  };
+  Samples times[std::size(ways)];
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+      const std::int64_t start = NowTicks();
+      if (ways[i].run()) times[i].Add(TicksToMs(NowTicks() - start));
+    }
+  }
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    table.AddTimed("whole run", ways[i].name, times[i], ways[0].name, times[0], "ms", 2,
+                   i == 0 ? "" : "goal: ratio <= 1.05");
+  }
+}
+
+}  // namespace bench

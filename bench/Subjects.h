@@ -1,0 +1,71 @@
+// What the bench runs: the two units on the real backend, and the raw Win32 calls they
+// are measured against, all on the child program of the tests.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/win32/UniqueHandle.h"
+#include "host/win32/Win32Host.h"
+#include "host/win32/forms/Form.h"
+#include "host/win32/forms/TextBox.h"
+
+namespace bench {
+
+// The real backend, counting the waits the units make (each one a wake-up).
+class CountingHost : public host::win32::Win32Host {
+ public:
+  std::uint32_t WaitForSingleObject(host::ProcessHandle handle,
+                                    std::uint32_t milliseconds) override {
+    ++waits;
+    return Win32Host::WaitForSingleObject(handle, milliseconds);
+  }
+  std::uint64_t waits = 0;
+};
+
+// Starts the command line; gives the new process's handle (null when it did not start).
+host::win32::UniqueHandle StartProcess(const std::wstring& commandLine);
+
+// A way of running and waiting that a measurement compares: whether it saw the end.
+struct Way {
+  const char* name;
+  std::function<bool()> run;
+};
+
+class Subjects {
+ public:
+  Subjects();  // installs the host and shows a form with the enhanced unit's text box
+  ~Subjects();
+  Subjects(const Subjects&) = delete;
+  Subjects& operator=(const Subjects&) = delete;
+
+  // "\"<dir>\\runhold_child.exe\" <arguments>", the child beside the bench.
+  std::wstring Child(const std::wstring& arguments) const;
+
+  // Each gives whether the program was seen to end.
+  bool Raw(const std::wstring& commandLine);  // CreateProcess, wait without end, close
+  bool Simple(const std::wstring& commandLine);
+  // With `endMessage` empty the unit writes no closing text into its target.
+  bool Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds = 500,
+                const host::Text& endMessage = u"Ended.");
+  // The enhanced call as a nested caller makes it: its error number.
+  std::int32_t EnhancedErrorNumber(const std::wstring& commandLine);
+
+  CountingHost& Host() { return host_; }
+  const std::shared_ptr<host::win32::forms::TextBox>& Target() const { return target_; }
+
+ private:
+  host::Boolean CallEnhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
+                             const host::Text& endMessage, std::int32_t& errorNumber);
+
+  CountingHost host_;
+  std::wstring childPath_;
+  std::shared_ptr<host::win32::forms::Form> form_;
+  std::shared_ptr<host::win32::forms::TextBox> target_;
+};
+
+}  // namespace bench

@@ -1,0 +1,68 @@
+// Many runs of each unit in a row on the real backend: what the process holds must not
+// grow with them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+#include "TestSupport.h"
+#include "UnitRuns.h"
+
+namespace {
+
+struct Holdings {
+  std::optional<std::uint32_t> handles;
+  std::uint32_t windows;
+  std::uint64_t committedBytes;
+};
+Holdings Now() {
+  return {wine_test::OwnHandleCount(), probe::OwnWindowCount(), probe::CommittedPrivateBytes()};
+}
+
+class SoakOnWineTest : public wine_test::BothUnitsTest {
+ protected:
+  // Makes `runs` runs in a row; gives how many did not end True.
+  static int FailuresOf(int runs, const std::function<host::Boolean()>& run) {
+    int failed = 0;
+    for (int i = 0; i < runs; ++i) failed += run() == host::kTrue ? 0 : 1;
+    return failed;
+  }
+};
+
+TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
+  // A run takes about 80 ms under Wine (mostly the process start), so CI soaks 100 runs
+  // of each unit; the bench makes the full 1,000 and prints the same counts.
+  constexpr int kRuns = 100;
+  // Committed memory moves in heap blocks, not bytes: one block of slack. A leak of
+  // some 650 bytes a run or more shows here, a tenth of that in the bench.
+  constexpr std::uint64_t kMemorySlackBytes = 64 * 1024;
+  const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
+  const struct {
+    const char* name;
+    std::function<host::Boolean()> run;
+  } units[] = {
+      {"simple", [&] { return wine_test::RunSimpleOnce(endsAtOnce).result; }},
+      {"enhanced", [&] { return wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox).result; }},
+  };
+  for (const auto& unit : units) {
+    SCOPED_TRACE(unit.name);
+    // What the first runs bring in, the system keeps for the later ones.
+    ASSERT_EQ(FailuresOf(20, unit.run), 0);
+    const Holdings before = Now();
+    const DWORD start = ::GetTickCount();
+    EXPECT_EQ(FailuresOf(kRuns, unit.run), 0);
+    const Holdings after = Now();
+    std::cout << "[ soak ] " << unit.name << ": " << kRuns << " runs in "
+              << ::GetTickCount() - start << " ms; handles " << before.handles.value_or(0) << " -> "
+              << after.handles.value_or(0) << ", windows " << before.windows << " -> "
+              << after.windows << ", committed " << before.committedBytes << " -> "
+              << after.committedBytes << " bytes\n";
+    if (before.handles) {
+      EXPECT_EQ(after.handles, before.handles);
+    }
+    EXPECT_EQ(after.windows, before.windows);
+    EXPECT_LE(after.committedBytes, before.committedBytes + kMemorySlackBytes);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// One call of each unit the way the hardening tests make many: the simple unit with its
+// boxes answered and noted, the enhanced unit with a control target and its outputs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "host/Boolean.h"
+#include "host/Object.h"
+#include "host/Text.h"
+
+namespace wine_test {
+
+struct SimpleRun {
+  host::Boolean result;
+  std::vector<std::wstring> boxPrompts;
+};
+SimpleRun RunSimpleOnce(const host::Text& commandLine);
+
+struct EnhancedRun {
+  host::Boolean result;
+  std::int32_t errorNumber;
+  host::Text errorText;
+};
+// A one-second cycle of three status texts, the default wait interval, an end message.
+EnhancedRun RunEnhancedOnce(const host::Text& commandLine, const host::ObjectRef& target);
+
+// Both units as at program start, and a shown form whose text box is the enhanced
+// unit's target.
+class BothUnitsTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  TestForm ui_;
+};
+
+}  // namespace wine_test
