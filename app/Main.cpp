@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <exception>
-#include <memory>
 
 #include "app/shell/FrmTestWindow.h"
 #include "host/Host.h"

@@ -56,10 +56,16 @@ forms::ControlCreateArgs CommonArgs(const ControlDesign& control) {
   return args;
 }
 
+// The common settings and the control's text, in whichever field its kind keeps it.
 template <typename Args>
 Args ArgsOf(const ControlDesign& control) {
   Args args;
   static_cast<forms::ControlCreateArgs&>(args) = CommonArgs(control);
+  if constexpr (requires { args.caption; }) {
+    args.caption = control.text;
+  } else {
+    args.text = control.text;
+  }
   return args;
 }
 
@@ -67,24 +73,14 @@ std::shared_ptr<forms::Control> CreateControl(forms::ControlContainer& container
                                               const ControlDesign& control, bool firstOfGroup,
                                               std::function<void()> onClick) {
   switch (control.kind) {
-    case ControlKind::Label: {
-      auto args = ArgsOf<forms::LabelCreateArgs>(control);
-      args.caption = control.text;
-      return forms::Label::Create(container, args);
-    }
-    case ControlKind::TextBox: {
-      auto args = ArgsOf<forms::TextBoxCreateArgs>(control);
-      args.text = control.text;
-      return forms::TextBox::Create(container, std::move(args));
-    }
-    case ControlKind::Frame: {
-      auto args = ArgsOf<forms::FrameCreateArgs>(control);
-      args.caption = control.text;
-      return forms::Frame::Create(container, args);
-    }
+    case ControlKind::Label:
+      return forms::Label::Create(container, ArgsOf<forms::LabelCreateArgs>(control));
+    case ControlKind::TextBox:
+      return forms::TextBox::Create(container, ArgsOf<forms::TextBoxCreateArgs>(control));
+    case ControlKind::Frame:
+      return forms::Frame::Create(container, ArgsOf<forms::FrameCreateArgs>(control));
     case ControlKind::OptionButton: {
       auto args = ArgsOf<forms::OptionButtonCreateArgs>(control);
-      args.caption = control.text;
       args.selected = control.selected;
       args.firstOfGroup = firstOfGroup;
       args.onClick = std::move(onClick);
@@ -92,7 +88,6 @@ std::shared_ptr<forms::Control> CreateControl(forms::ControlContainer& container
     }
     case ControlKind::CommandButton: {
       auto args = ArgsOf<forms::CommandButtonCreateArgs>(control);
-      args.caption = control.text;
       args.onClick = std::move(onClick);
       return forms::CommandButton::Create(container, std::move(args));
     }

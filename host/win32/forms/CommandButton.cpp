@@ -12,9 +12,7 @@ constexpr ControlWindowClass kCommandButtonWindow{L"BUTTON", BS_PUSHBUTTON | WS_
 
 std::shared_ptr<CommandButton> CommandButton::Create(ControlContainer& container,
                                                      CommandButtonCreateArgs args) {
-  std::shared_ptr<CommandButton> button(new CommandButton(container, std::move(args)));
-  container.Adopt(button);
-  return button;
+  return Adopted(container, new CommandButton(container, std::move(args)));
 }
 
 CommandButton::CommandButton(ControlContainer& container, CommandButtonCreateArgs args)

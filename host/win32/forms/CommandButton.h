@@ -20,7 +20,6 @@ class CommandButton final : public Control {
                                                CommandButtonCreateArgs args);
 
   Text TypeName() const override { return u"CommandButton"; }
-  void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
 
  protected:
   void OnCommand(WORD notification) override;

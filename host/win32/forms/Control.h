@@ -68,6 +68,14 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT CallSystemProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // Each kind's Create: the container keeps the new control alive for as long as it lives.
+  template <typename Kind>
+  static std::shared_ptr<Kind> Adopted(ControlContainer& container, Kind* made) {
+    std::shared_ptr<Kind> control(made);
+    container.Adopt(control);
+    return control;
+  }
+
   // The window, or RuntimeError 364 when it is gone.
   HWND RequireWindow() const;
   // The control of one of our windows; null for any other window.

@@ -10,9 +10,7 @@ constexpr ControlWindowClass kFrameWindow{L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDR
 }  // namespace
 
 std::shared_ptr<Frame> Frame::Create(ControlContainer& container, const FrameCreateArgs& args) {
-  std::shared_ptr<Frame> frame(new Frame(container, args));
-  container.Adopt(frame);
-  return frame;
+  return Adopted(container, new Frame(container, args));
 }
 
 Frame::Frame(ControlContainer& container, const FrameCreateArgs& args)

@@ -9,9 +9,7 @@ constexpr ControlWindowClass kLabelWindow{L"STATIC", SS_LEFT, 0, u"Caption"};
 }  // namespace
 
 std::shared_ptr<Label> Label::Create(ControlContainer& container, const LabelCreateArgs& args) {
-  std::shared_ptr<Label> label(new Label(container, args));
-  container.Adopt(label);
-  return label;
+  return Adopted(container, new Label(container, args));
 }
 
 Label::Label(ControlContainer& container, const LabelCreateArgs& args)

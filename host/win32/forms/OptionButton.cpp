@@ -20,9 +20,7 @@ ControlWindowClass WindowClassFor(const OptionButtonCreateArgs& args) {
 
 std::shared_ptr<OptionButton> OptionButton::Create(ControlContainer& container,
                                                    OptionButtonCreateArgs args) {
-  std::shared_ptr<OptionButton> button(new OptionButton(container, std::move(args)));
-  container.Adopt(button);
-  return button;
+  return Adopted(container, new OptionButton(container, std::move(args)));
 }
 
 OptionButton::OptionButton(ControlContainer& container, OptionButtonCreateArgs args)

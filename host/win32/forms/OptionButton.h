@@ -25,7 +25,6 @@ class OptionButton final : public Control {
                                               OptionButtonCreateArgs args);
 
   Text TypeName() const override { return u"OptionButton"; }
-  void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
 
  protected:
   std::optional<Variant> GetKindProperty(const Text& name) override;

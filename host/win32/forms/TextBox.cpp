@@ -9,9 +9,7 @@ constexpr ControlWindowClass kTextBoxWindow{L"EDIT", WS_TABSTOP | ES_LEFT | ES_A
 }  // namespace
 
 std::shared_ptr<TextBox> TextBox::Create(ControlContainer& container, TextBoxCreateArgs args) {
-  std::shared_ptr<TextBox> textBox(new TextBox(container, std::move(args)));
-  container.Adopt(textBox);
-  return textBox;
+  return Adopted(container, new TextBox(container, std::move(args)));
 }
 
 TextBox::TextBox(ControlContainer& container, TextBoxCreateArgs args)
