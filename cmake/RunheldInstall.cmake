@@ -12,16 +12,21 @@ function(runheld_install_library target exportName)
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${exportName}
     OUTPUT_NAME runheld_${exportName})
-  get_target_property(headerSets ${target} INTERFACE_HEADER_SETS)
-  set(fileSetRules)
-  foreach(headerSet IN LISTS headerSets)
-    list(APPEND fileSetRules FILE_SET ${headerSet} DESTINATION ${RUNHELD_INSTALL_INCLUDEDIR})
-  endforeach()
-  install(TARGETS ${target} EXPORT RunheldTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    ${fileSetRules}
-    # Also for users whose CMake predates header sets.
-    INCLUDES DESTINATION ${RUNHELD_INSTALL_INCLUDEDIR})
+  # The package's names in a build that takes our sources (add_subdirectory,
+  # FetchContent), so that a program links the same targets either way.
+  add_library(Runheld::${exportName} ALIAS ${target})
+  if(RUNHELD_INSTALL)
+    get_target_property(headerSets ${target} INTERFACE_HEADER_SETS)
+    set(fileSetRules)
+    foreach(headerSet IN LISTS headerSets)
+      list(APPEND fileSetRules FILE_SET ${headerSet} DESTINATION ${RUNHELD_INSTALL_INCLUDEDIR})
+    endforeach()
+    install(TARGETS ${target} EXPORT RunheldTargets
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+      ${fileSetRules}
+      # Also for users whose CMake predates header sets.
+      INCLUDES DESTINATION ${RUNHELD_INSTALL_INCLUDEDIR})
+  endif()
   # The header check compiles every installed header on its own.
   set_property(GLOBAL APPEND PROPERTY RUNHELD_INSTALLED_LIBRARIES ${target})
 endfunction()
