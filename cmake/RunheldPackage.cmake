@@ -22,3 +22,9 @@ install(FILES
   ${PROJECT_BINARY_DIR}/RunheldConfigVersion.cmake
   DESTINATION ${RUNHELD_INSTALL_CMAKEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The toolchain files we build with, for a program that cross-builds against this
+# package: the same mingw-w64 compilers in the same (posix) thread flavour.
+install(FILES
+  ${PROJECT_SOURCE_DIR}/cmake/mingw-i686.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/mingw-x86_64.cmake
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/Runheld)

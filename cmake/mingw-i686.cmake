@@ -1,4 +1,6 @@
-# Cross build for i686 Windows with mingw-w64 (posix thread flavour: GoogleTest needs it).
+# Cross build for i686 Windows with mingw-w64, in the posix thread flavour: GoogleTest
+# needs it, and a program that links the installed Runheld libraries (this file ships
+# with them, in share/Runheld) must use the compilers they were built with.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
