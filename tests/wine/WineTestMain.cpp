@@ -16,5 +16,9 @@ host::win32::Win32Host& InstalledHost() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   host::SetCurrent(&wine_test::InstalledHost());
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // ctest runs each test by a name found in the sources; a name that selects nothing
+  // (a test renamed or compiled out) is a broken test, not one that passed.
+  if (testing::UnitTest::GetInstance()->test_to_run_count() == 0) return 1;
+  return result;
 }
