@@ -18,7 +18,16 @@ class VariantArray;
 
 class Variant {
  public:
+  // Kind::Boolean is the run time's own name for the kind. It lives only inside Kind,
+  // yet GCC's -Wshadow takes it for a shadow of the type host::Boolean.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
   enum class Kind { Empty, Boolean, Integer, Long, Double, String, Object, Array };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
   Variant() = default;  // Empty
   static Variant FromBoolean(Boolean value);
