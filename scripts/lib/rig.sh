@@ -3,7 +3,7 @@
 
 RIG_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 RIG_XVFB_PID=
-RIG_WINESERVER_STARTED=
+RIG_WINE_PREFIXES=
 
 rig_log() { printf '[rig] %s\n' "$*" >&2; }
 
@@ -36,16 +36,27 @@ rig_start_display() {
   return 1
 }
 
-# A 32-bit prefix under build/, served by a persistent wineserver so that each test
-# start costs milliseconds instead of seconds.
-rig_start_wine() {
-  export WINEPREFIX="$RIG_ROOT/build/wineprefix"
-  export WINEARCH=win32
+# A prefix under build/ for each Windows architecture, each served by a persistent
+# wineserver of its own so that each test start costs milliseconds instead of seconds:
+# build/wineprefix (win32) for the program and the 32-bit build, build/wineprefix64
+# (win64) for the 64-bit build. The first call for an architecture prepares its prefix;
+# every call makes it the one that the following wine commands use.
+rig_use_wine() {
+  local arch=$1 prefix
+  case "$arch" in
+    win32) prefix="$RIG_ROOT/build/wineprefix" ;;
+    win64) prefix="$RIG_ROOT/build/wineprefix64" ;;
+    *) rig_log "no Wine prefix for architecture '$arch'"; return 1 ;;
+  esac
+  export WINEPREFIX="$prefix"
+  export WINEARCH="$arch"
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  case " $RIG_WINE_PREFIXES " in *" $prefix "*) return ;; esac
+
   mkdir -p "$WINEPREFIX"
   wineserver -p
-  RIG_WINESERVER_STARTED=1
+  RIG_WINE_PREFIXES="$RIG_WINE_PREFIXES $prefix"
   # Warm the server up before anything else runs in it; a cold persistent server
   # has been seen to hang test discovery.
   wineboot -i </dev/null >/dev/null 2>&1
@@ -60,19 +71,25 @@ rig_start_wine() {
     cp /usr/share/wine/fonts/* "$fonts/"
   fi
   # A program that crashes just ends: no debugger starts and holds it (and the test
-  # waiting for it) open.
-  local aeDebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
-  wine reg add "$aeDebug" /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
-  wine reg add "$aeDebug" /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1
-  rig_log "wine prefix $WINEPREFIX ready"
+  # waiting for it) open. A 64-bit prefix has two registry views, and a crashing
+  # program reads the one of its own architecture.
+  local aeDebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' view
+  local views=("")
+  [ "$arch" = win64 ] && views=(/reg:32 /reg:64)
+  for view in "${views[@]}"; do
+    wine reg add "$aeDebug" /v Auto /t REG_SZ /d 1 /f $view >/dev/null 2>&1
+    wine reg add "$aeDebug" /v Debugger /t REG_SZ /d "" /f $view >/dev/null 2>&1
+  done
+  rig_log "wine prefix $WINEPREFIX ($arch) ready"
 }
 
 rig_stop() {
-  if [ -n "$RIG_WINESERVER_STARTED" ]; then
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    RIG_WINESERVER_STARTED=
-  fi
+  local prefix
+  for prefix in $RIG_WINE_PREFIXES; do
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+  done
+  RIG_WINE_PREFIXES=
   if [ -n "$RIG_XVFB_PID" ]; then
     kill "$RIG_XVFB_PID" 2>/dev/null || true
     wait "$RIG_XVFB_PID" 2>/dev/null || true
@@ -84,5 +101,5 @@ rig_start() {
   trap rig_stop EXIT
   trap 'exit 130' INT TERM
   rig_start_display
-  rig_start_wine
+  rig_use_wine win32
 }
