@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Checks the release files that scripts/package wrote: each zip's checksum and what
+# it holds, the program's README for Windows users, and a program without debug data
+# that carries the license's copyright.
+#   scripts/lib/check-release.sh build/package
+set -euo pipefail
+out=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+problems=0
+problem() { echo "release files: $*" >&2; problems=$((problems + 1)); }
+
+version=$(sed -n 's/^project(Runheld VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+program=Runheld-$version-win32
+libraries=(Runheld-$version-lib-i686-w64-mingw32 Runheld-$version-lib-x86_64-w64-mingw32)
+
+expected=$(printf '%s.zip\n%s.zip.sha256\n' "$program" "$program" "${libraries[0]}" "${libraries[0]}" \
+  "${libraries[1]}" "${libraries[1]}" | LC_ALL=C sort)
+[ "$(cd "$out" && ls | LC_ALL=C sort)" = "$expected" ] || problem "not the zips and checksums expected: $(ls "$out")"
+(cd "$out" && sha256sum --quiet -c ./*.sha256) || problem "a checksum does not match"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+for zip in "$out"/*.zip; do
+  unzip -q "$zip" -d "$unpacked"
+done
+
+# The program: the exe, a README for its users and the license, nothing else.
+[ "$(unzip -Z1 "$out/$program.zip" | LC_ALL=C sort)" = "$(printf '%s\n' "$program/LICENSE" "$program/README.txt" "$program/Runheld.exe")" ] \
+  || problem "$program.zip holds: $(unzip -Z1 "$out/$program.zip" | tr '\n' ' ')"
+for text in README.txt LICENSE; do
+  file=$unpacked/$program/$text
+  [ "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" ] || problem "$program/$text has lines without CR LF"
+done
+developerWords=$(grep -E '\./scripts|\.png|cmake' "$unpacked/$program/README.txt" || true)
+[ -z "$developerWords" ] || problem "$program/README.txt speaks to developers: $developerWords"
+grep -q "Test Runhold To Notepad" "$unpacked/$program/README.txt" || problem "$program/README.txt does not name the form"
+exe=$unpacked/$program/Runheld.exe
+i686-w64-mingw32-objdump -f "$exe" | grep -q 'file format pei-i386' || problem "Runheld.exe is not a 32-bit program"
+sections=$(i686-w64-mingw32-objdump -h "$exe" | awk '$2 ~ /^\.debug/ { print $2 }')
+[ -z "$sections" ] || problem "Runheld.exe carries debug data: $(tr '\n' ' ' <<<"$sections")"
+copyright=$(grep -m1 '^Copyright ' "$root/LICENSE")
+# Version resource strings are UTF-16: a name, then its value.
+strings -el "$exe" | grep -A1 -x LegalCopyright | tail -n1 | grep -qxF "$copyright" \
+  || problem "Runheld.exe's LegalCopyright is not \"$copyright\""
+
+# Each library: the installed package, with its README and the license on top.
+for name in "${libraries[@]}"; do
+  dir=$unpacked/$name
+  triple=${name#Runheld-$version-lib-}
+  for entry in README.md LICENSE share/Runheld/mingw-i686.cmake share/Runheld/mingw-x86_64.cmake \
+    lib/cmake/Runheld/RunheldConfig.cmake lib/cmake/Runheld/RunheldConfigVersion.cmake \
+    include/Runheld/RunheldVersion.h include/Runheld/launchers/modRunholdSimple.h \
+    include/Runheld/launchers/modRunholdEnhanced.h include/Runheld/host/win32/Win32Host.h \
+    lib/librunheld_host.a lib/librunheld_simple.a lib/librunheld_enhanced.a lib/librunheld_win32host.a; do
+    [ -e "$dir/$entry" ] || problem "$name has no $entry"
+  done
+  # What stays in the tree: programs, the units' state, the forms layer, the fake.
+  leaked=$(cd "$dir" && find . -type f \( -name '*.exe' -o -name '*State.h' -o -name '*Internal.h' \
+    -o -name '*Private.h' -o -path '*/forms/*' -o -path '*/fake/*' -o -iname '*gtest*' \) | tr '\n' ' ')
+  [ -z "$leaked" ] || problem "$name ships what stays in the tree: $leaked"
+  case $triple in
+    i686-*) format=pe-i386 toolchain=mingw-i686.cmake exceptions='DWARF-2' ;;
+    x86_64-*) format=pe-x86-64 toolchain=mingw-x86_64.cmake exceptions='SEH' ;;
+  esac
+  for library in "$dir"/lib/*.a; do
+    objdump_formats=$(x86_64-w64-mingw32-objdump -f "$library" 2>/dev/null | sed -n 's/.*file format //p' | sort -u)
+    [ "$objdump_formats" = "$format" ] || problem "$name/lib/${library##*/} is $objdump_formats, not $format"
+  done
+  readme=$dir/README.md
+  for fact in "$triple" "threads: posix" "exceptions: $exceptions" "share/Runheld/" "$toolchain" \
+    'find_package(Runheld CONFIG REQUIRED)' 'DCMAKE_TOOLCHAIN_FILE=/path/to/runheld/share/Runheld/'"$toolchain" \
+    'int WINAPI WinMain' RUNHELD_SHARED_RUNTIME; do
+    grep -qF -- "$fact" "$readme" || problem "$name/README.md does not say $fact"
+  done
+  for number in $(seq 0 17); do
+    grep -qE "^\| $number \| [^ ]" "$readme" || problem "$name/README.md has no row for error $number"
+  done
+  if grep -q '@[A-Z_]*@' "$readme"; then problem "$name/README.md has an unfilled placeholder"; fi
+done
+
+[ "$problems" -eq 0 ] || exit 1
+echo "release files: $(cd "$out" && ls *.zip | tr '\n' ' ')as expected"
