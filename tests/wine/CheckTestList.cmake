@@ -1,4 +1,4 @@
-# Run by ctest (cmake -D INPUT=<file> -P CheckTestList.cmake): the tests that a suite's
+# Run by ctest (cmake -DINPUT=<file> -P CheckTestList.cmake): the tests that a suite's
 # program lists for itself against the ctest tests that CMake found in its sources.
 # INPUT sets `program`, `emulator` (may be empty) and `registered` (the ctest names:
 # Suite.Test, or a pattern with * for parameterised and typed tests).
