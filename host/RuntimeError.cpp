@@ -18,6 +18,10 @@ RuntimeError StandardRuntimeError(std::int32_t number) {
       return RuntimeError(number, u"Permission denied");
     case run_error::kObjectNotSet:
       return RuntimeError(number, u"Object variable or With block variable not set");
+    case run_error::kObjectUnloaded:
+      return RuntimeError(number, u"Object was unloaded");
+    case run_error::kReadOnlyProperty:
+      return RuntimeError(number, u"Property is read-only");
     case run_error::kNoSuchProperty:
       return RuntimeError(number, u"Object doesn't support this property or method");
     default:

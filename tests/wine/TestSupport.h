@@ -24,7 +24,10 @@
 
 namespace wine_test {
 
-// The host that main() installs as host::Current().
+// What the program installs the Win32 host with: our forms own the boxes and route
+// their keyboard navigation, the boxes say "Runheld".
+host::win32::Win32HostOptions ProgramHostOptions();
+// The host that main() installs as host::Current(), made with ProgramHostOptions().
 host::win32::Win32Host& InstalledHost();
 
 // "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
