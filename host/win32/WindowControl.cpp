@@ -15,9 +15,7 @@ HWND RequireWindow(HWND window) {
   return window;
 }
 
-bool IsChildWindow(HWND window) {
-  return (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0;
-}
+bool IsChildWindow(HWND window) { return (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0; }
 
 // The top-level window that holds a WindowControl, playing the form: it is what the
 // enhanced unit climbs to for the window handle of the control's form.
@@ -37,7 +35,9 @@ class TopLevelWindow final : public Object {
 
   void SetProperty(const Text& name, const Variant& value) override {
     HWND window = RequireWindow(window_);
-    if (SameNameIgnoringCase(name, u"hWnd")) throw StandardRuntimeError(run_error::kReadOnlyProperty);
+    if (SameNameIgnoringCase(name, u"hWnd")) {
+      throw StandardRuntimeError(run_error::kReadOnlyProperty);
+    }
     if (SameNameIgnoringCase(name, u"Caption")) {
       WriteWindowText(window, value.ToText());
       return;

@@ -228,8 +228,8 @@ TEST(PumpEventsTest, TheInstallersFilterSeesEachMessageFirstAndWhatItTakesIsNotD
 TEST(PumpEventsTest, WithoutAFilterKeysAreTranslatedAndDispatched) {
   host::win32::Win32Host host;
   wine_test::UniqueWindow top = wine_test::MakeWindow(L"Top");
-  wine_test::UniqueWindow edit(::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0,
-                                                 100, 20, top.get(), nullptr, nullptr, nullptr));
+  wine_test::UniqueWindow edit(::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100,
+                                                 20, top.get(), nullptr, nullptr, nullptr));
   ASSERT_TRUE(edit);
   ::SetFocus(edit.get());
   ::PostMessageW(edit.get(), WM_KEYDOWN, 'A', 1);
@@ -277,9 +277,11 @@ TEST(MessageBoxTest, IsModalToTheBoxOwnerAndAnswersWithTheButtonPressed) {
   };
   const Case cases[] = {
       {.owner = "the default: the active window", .boxOwner = {}, .expectedOwner = active.get()},
-      {.owner = "the installer's window", .boxOwner = [&] { return other.get(); },
+      {.owner = "the installer's window",
+       .boxOwner = [&] { return other.get(); },
        .expectedOwner = other.get()},
-      {.owner = "none, from the installer", .boxOwner = [] { return HWND{}; },
+      {.owner = "none, from the installer",
+       .boxOwner = [] { return HWND{}; },
        .expectedOwner = nullptr},
   };
   for (const Case& c : cases) {
@@ -321,7 +323,9 @@ TEST(MessageBoxTest, AnUntitledBoxShowsTheInstallersTitleElseTheProgramsName) {
     std::wstring shown;
   };
   const Case cases[] = {
-      {.appTitle = u"My Tool \u00E9\u03A9", .boxTitle = std::nullopt, .shown = L"My Tool \u00E9\u03A9"},
+      {.appTitle = u"My Tool \u00E9\u03A9",
+       .boxTitle = std::nullopt,
+       .shown = L"My Tool \u00E9\u03A9"},
       {.appTitle = u"My Tool", .boxTitle = u"Its own", .shown = L"Its own"},
       {.appTitle = u"", .boxTitle = std::nullopt, .shown = L"wine_host_tests"},
   };

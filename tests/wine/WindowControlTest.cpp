@@ -24,10 +24,11 @@ class WindowControlTest : public testing::Test {
   void SetUp() override {
     top_ = wine_test::MakeWindow(L"The program's window");
     status_ = wine_test::MakeWindow(L"Status", top_.get());
-    group_ = UniqueWindow(::CreateWindowExW(0, L"BUTTON", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
-                                            0, 40, 200, 80, top_.get(), nullptr, nullptr, nullptr));
-    edit_ = UniqueWindow(::CreateWindowExW(0, L"EDIT", L"Inside", WS_CHILD | WS_VISIBLE, 10, 20, 150,
-                                           20, group_.get(), nullptr, nullptr, nullptr));
+    group_ =
+        UniqueWindow(::CreateWindowExW(0, L"BUTTON", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                                       0, 40, 200, 80, top_.get(), nullptr, nullptr, nullptr));
+    edit_ = UniqueWindow(::CreateWindowExW(0, L"EDIT", L"Inside", WS_CHILD | WS_VISIBLE, 10, 20,
+                                           150, 20, group_.get(), nullptr, nullptr, nullptr));
     ASSERT_TRUE(top_ && status_ && group_ && edit_);
     statusControl_ = std::make_shared<WindowControl>(status_.get());
     editControl_ = std::make_shared<WindowControl>(edit_.get());
