@@ -42,7 +42,7 @@ WaitOutcome RunEnhanced(ExampleWindow& window, const host::Text& commandLine) {
   // The status line as a window target: the unit takes window handles as 32 bits.
   const auto statusLine =
       static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window.StatusLine()));
-  std::int32_t errorNumber = 0;
+  std::int32_t errorNumber = modRunholdEnhanced::error::kNone;
   host::Text errorText;
   const unsigned ticksBefore = window.Ticks();
   const host::Boolean result = modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
@@ -51,7 +51,7 @@ WaitOutcome RunEnhanced(ExampleWindow& window, const host::Text& commandLine) {
   WaitOutcome outcome{.returnedTrue = result == host::kTrue,
                       .ticksWhileWaiting = window.Ticks() - ticksBefore,
                       .problem = {}};
-  if (errorNumber != 0) {
+  if (errorNumber != modRunholdEnhanced::error::kNone) {
     outcome.problem = L"error " + std::to_wstring(errorNumber) + L": " + ToWide(errorText);
   } else if (outcome.returnedTrue && window.StatusText() != kEndMessage) {
     outcome.problem = L"the status line does not show the end message";
