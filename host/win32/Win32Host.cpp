@@ -38,6 +38,14 @@ std::int32_t LaunchFailureNumber(DWORD systemError) {
   }
 }
 
+// The callers know only OK, Yes and No. A box dismissed with Escape or its close button
+// (Wine offers both on a Yes/No box) or one that could not be shown gave no consent, so
+// it answers No; an OK box has nothing else to answer.
+std::int32_t AnswerOfBox(int pressed, bool yesNo) {
+  if (!yesNo) return msgbox::kOk;
+  return pressed == IDYES ? msgbox::kYes : msgbox::kNo;
+}
+
 int CheckedLength(std::size_t length) {
   if (length > static_cast<std::size_t>(INT_MAX)) {
     throw StandardRuntimeError(run_error::kOverflow);
@@ -131,7 +139,10 @@ std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
   buffer.resize(MAX_PATH, '\0');
   BOOL found = ::PathFindOnPathA(&buffer[0], nullptr);
   CaptureLastError();
-  buffer.resize(buffer.find('\0'));
+  // A path longer than the buffer in the code page (double-byte characters) is still a
+  // find, but the system leaves the buffer full and unterminated.
+  const std::size_t end = buffer.find('\0');
+  if (end != std::string::npos) buffer.resize(end);
   return found;
 }
 
@@ -183,8 +194,9 @@ void Win32Host::PumpEvents() {
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,
                                        const std::optional<Text>& title) {
   const wchar_t* caption = title ? WidePointer(*title) : kAppTitle;
-  return forms::ShowModalMessageBox(WidePointer(prompt), caption,
-                                    buttons == msgbox::kYesNo ? MB_YESNO : MB_OK);
+  const bool yesNo = buttons == msgbox::kYesNo;
+  return AnswerOfBox(
+      forms::ShowModalMessageBox(WidePointer(prompt), caption, yesNo ? MB_YESNO : MB_OK), yesNo);
 }
 
 std::string Win32Host::ToAnsi(const Text& text) const {

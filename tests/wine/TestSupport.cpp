@@ -212,7 +212,11 @@ BOOL CALLBACK MessageBoxCloser::InspectWindow(HWND window, LPARAM closer) {
   box.ownerEnabled = box.owner != nullptr && ::IsWindowEnabled(box.owner);
   self->boxes_.push_back(box);
   // Hides the box at once, so that the next tick does not take it again.
-  ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(self->button_, BN_CLICKED), 0);
+  if (self->button_ == kCloseButton) {
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+  } else {
+    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(self->button_, BN_CLICKED), 0);
+  }
   return TRUE;
 }
 

@@ -108,9 +108,11 @@ class CountingWindow {
 };
 
 // While it lives, a thread timer looks for message boxes (#32770) of this thread every
-// 50 ms, notes each one and answers it with `button` (IDOK, IDYES, IDNO).
+// 50 ms, notes each one and answers it with `button` (IDOK, IDYES, IDNO; IDCANCEL is
+// Escape), or with its close button for kCloseButton.
 class MessageBoxCloser {
  public:
+  static constexpr int kCloseButton = -1;
   explicit MessageBoxCloser(int button = IDOK);
   ~MessageBoxCloser();
   MessageBoxCloser(const MessageBoxCloser&) = delete;

@@ -251,6 +251,25 @@ TEST(MessageBoxTest, IsModalToTheActiveWindowAndAnswersWithTheButtonPressed) {
   EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
 }
 
+TEST(MessageBoxTest, AYesNoBoxDismissedWithoutAnAnswerSaysNo) {
+  auto& host = InstalledHost();
+  struct Case {
+    const char* how;
+    int dismissal;
+  };
+  const Case cases[] = {{.how = "Escape", .dismissal = IDCANCEL},
+                        {.how = "the box's close button",
+                         .dismissal = wine_test::MessageBoxCloser::kCloseButton}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    wine_test::MessageBoxCloser closer(c.dismissal);
+    EXPECT_EQ(host.ShowMessageBox(u"Close anyway?", host::msgbox::kYesNo, u"Asking"),
+              host::msgbox::kNo);
+    EXPECT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(host.ShowMessageBox(u"Done.", host::msgbox::kOkOnly, u"Told"), host::msgbox::kOk);
+  }
+}
+
 TEST(PathFindOnPathTest, FindsProgramsOnTheSearchPathOnly) {
   auto& host = InstalledHost();
   std::string found = "notepad.exe";

@@ -15,7 +15,17 @@ bool RouteKeyboardNavigation(MSG& message) {
   return ::IsDialogMessageW(root, &message) != FALSE;
 }
 
+// A thread message of our own, which nobody dispatches or answers: it only makes
+// GetMessage return. Not WM_QUIT, which would also end the pump of a command still
+// waiting and make its next message box return at once.
+UINT WakeMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"Runheld.WakeMessageLoop");
+  return message;
+}
+
 }  // namespace
+
+void WakeMessageLoop() { ::PostThreadMessageW(::GetCurrentThreadId(), WakeMessage(), 0, 0); }
 
 void DispatchThreadMessage(MSG& message) {
   if (RouteKeyboardNavigation(message)) return;

@@ -17,4 +17,10 @@ void DispatchThreadMessage(MSG& message);
 // (checked after each one), or until a WM_QUIT arrives. Gives the quit code, or 0.
 int RunMessageLoopUntil(const std::function<bool()>& done);
 
+// Makes the outer loop look at its end condition again. For everything that can make
+// the condition true (a form destroyed, the last running handler returned): that can
+// happen inside GetMessage, while it handles a message sent from another program, and
+// GetMessage would then go on waiting for a message that may never come.
+void WakeMessageLoop();
+
 }  // namespace host::win32::forms
