@@ -113,7 +113,8 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
 
 // Asks the waiting run to stop waiting, and returns an empty Variant. Never fails.
 // The run sees the request after its current step and pump and returns False with
-// error::kNone and no end message; the program keeps running.
+// error::kNone, writing no end message; the program keeps running. Had that step seen
+// the program end, the result is True, and a wait error of that step is reported.
 // A request made while nothing waits stays pending for the next call that gets as far
 // as waiting: that call starts its program, waits one step (without handling messages)
 // and returns False with no end message, True only if the program ended within that

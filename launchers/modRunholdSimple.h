@@ -46,8 +46,8 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine);
 
 // Asks the waiting call to stop waiting, and returns an empty Variant. Never fails.
 // The call sees the request after its current step and pump and returns False without
-// a box; the program keeps running. A request made during a nested call ends the nested
-// wait only, and that call's end clears it.
+// a box (True if that step saw the program end); the program keeps running. A request
+// made during a nested call ends the nested wait only, and that call's end clears it.
 // A request made while nothing waits stays pending for the next call that gets a handle
 // to its program: that call starts the program, waits one step (without handling
 // messages) and returns False, True only if the program ended within that step; the
