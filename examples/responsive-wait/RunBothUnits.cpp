@@ -45,7 +45,7 @@ WaitOutcome RunEnhanced(ExampleWindow& window, const host::Text& commandLine) {
   // The status line "By Reference To Control": the unit writes every text into its
   // "Caption", which is the window text, and finds the window that holds it itself.
   const auto statusLine = std::make_shared<host::win32::WindowControl>(window.StatusLine());
-  std::int32_t errorNumber = 0;
+  std::int32_t errorNumber = modRunholdEnhanced::error::kNone;
   host::Text errorText;
   const unsigned ticksBefore = window.Ticks();
   const host::Boolean result = modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
@@ -54,7 +54,7 @@ WaitOutcome RunEnhanced(ExampleWindow& window, const host::Text& commandLine) {
   WaitOutcome outcome{.returnedTrue = result == host::kTrue,
                       .ticksWhileWaiting = window.Ticks() - ticksBefore,
                       .problem = {}};
-  if (errorNumber != 0) {
+  if (errorNumber != modRunholdEnhanced::error::kNone) {
     outcome.problem = L"error " + std::to_wstring(errorNumber) + L": " + ToWide(errorText);
   } else if (outcome.returnedTrue && window.StatusText() != kEndMessage) {
     outcome.problem = L"the status line does not show the end message";
