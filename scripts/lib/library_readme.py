@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the README of a library zip: what the libraries were built with, read off
-the compiler that built them, and the developer README's own snippets.
+the compiler that built them, the developer README's own snippets and the enhanced
+unit's error numbers as its installed header names them.
 
-    library_readme.py TEMPLATE README.md VERSION TRIPLE CXX OUTPUT
+    library_readme.py TEMPLATE README.md VERSION TRIPLE CXX ENHANCED_HEADER OUTPUT
 """
 import pathlib
 import re
@@ -64,10 +65,22 @@ def compiler_facts(cxx):
     }
 
 
+def error_table(header):
+    """A Markdown table of the constants in namespace error, each with its comment."""
+    rows = re.findall(
+        r"^constexpr std::int32_t (k\w+) = (\d+);\s*// (.*)$", pathlib.Path(header).read_text(), re.M
+    )
+    if not rows:
+        sys.exit(f"{header}: no error constants")
+    lines = ["| Number | Name | When |", "|---:|---|---|"]
+    lines += [f"| {number} | `error::{name}` | {meaning} |" for name, number, meaning in rows]
+    return "\n".join(lines)
+
+
 def main(argv):
-    if len(argv) != 7:
+    if len(argv) != 8:
         sys.exit(__doc__)
-    template, readme, version, triple, cxx, output = argv[1:]
+    template, readme, version, triple, cxx, header, output = argv[1:]
     toolchain = TOOLCHAINS[triple]
     (other,) = [name for key, name in TOOLCHAINS.items() if key != triple]
     snippets = readme_snippets.snippets(pathlib.Path(readme).read_text(encoding="utf-8"))
@@ -83,6 +96,7 @@ def main(argv):
         .rstrip("\n")
         .replace(TOOLCHAINS["i686-w64-mingw32"], toolchain),
         "SNIPPET_MAIN": snippets["Main.cpp"].rstrip("\n"),
+        "ERROR_TABLE": error_table(header),
         **compiler_facts(cxx),
     }
     text = pathlib.Path(template).read_text(encoding="utf-8")

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "FormTexts.h"
+#include "Keyboard.h"
 #include "MessageBoxes.h"
 #include "Notepad.h"
 #include "Report.h"
@@ -66,10 +67,33 @@ Step CloseForm(CloseWay way) {
         Say(L"close the form from outside (WM_CLOSE)");
         form.SendCloseFromOutside();
         break;
+      case CloseWay::SentClose:
+        Say(L"send the form WM_CLOSE from outside");
+        form.SendWithoutWaiting(WM_CLOSE, 0);
+        break;
+      case CloseWay::SentSysClose:
+        Say(L"send the form WM_SYSCOMMAND SC_CLOSE from outside");
+        form.SendWithoutWaiting(WM_SYSCOMMAND, SC_CLOSE);
+        break;
+      case CloseWay::AltF4:
+        Say(L"bring the form to the front and press Alt+F4");
+        // Keys go to whatever window is in front: never type into anything but the form.
+        ::SetForegroundWindow(form.Window());
+        WaitFor(L"the form in front", [&] { return ::GetForegroundWindow() == form.Window(); });
+        PressAltKey(VK_F4);
+        break;
       case CloseWay::SessionEnd:
         Say(L"end the session (wineboot --end-session)");
         RunSessionEnd(session);
         break;
+      case CloseWay::SessionEndSent:
+      case CloseWay::SessionEndCalledOff: {
+        const bool ending = way == CloseWay::SessionEndSent;
+        Say(ending ? L"send WM_QUERYENDSESSION, then WM_ENDSESSION(TRUE)"
+                   : L"send WM_QUERYENDSESSION, then WM_ENDSESSION(FALSE): the end is called off");
+        Check(form.SendSessionEnd(ending), L"the form refused the session end");
+        break;
+      }
     }
   };
 }
@@ -79,6 +103,15 @@ Step ExpectFormOpen() {
     Check(session.Form().Exists() && ::IsWindowVisible(session.Form().Window()),
           L"the form has closed");
     Say(L"the form is still open");
+  };
+}
+
+Step ExpectFormStaysOpen() {
+  return [](Session& session) {
+    constexpr DWORD kGraceMs = 1000;
+    Check(!PollUntil([&] { return !session.Form().Exists(); }, kGraceMs),
+          L"the form closed though it takes no input");
+    Say(L"the form stays open");
   };
 }
 

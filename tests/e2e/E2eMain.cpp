@@ -1,6 +1,7 @@
 // runheld_e2e: plays the user of Runheld.exe, under Wine on a virtual display.
 //
 //   runheld_e2e <Runheld.exe> <scenario> [<screenshot folder>]
+//   runheld_e2e <Runheld.exe> <group>. [<screenshot folder>]   every scenario named <group>.*
 //   runheld_e2e --list
 //   runheld_e2e --desktop-keeper start|stop
 //
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DesktopKeeper.h"
 #include "Processes.h"
@@ -65,12 +67,22 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("usage: runheld_e2e <Runheld.exe> <scenario> [<screenshot folder>]\n");
     return kBadArguments;
   }
-  const e2e::Scenario* scenario = e2e::FindScenario(argv[2]);
-  if (scenario == nullptr) {
+  const std::vector<const e2e::Scenario*> scenarios = e2e::FindScenarios(argv[2]);
+  if (scenarios.empty()) {
     std::printf("no scenario %s (see --list)\n", e2e::Utf8(argv[2]).c_str());
     return kBadArguments;
   }
   const std::wstring screenshots = argc == 4 ? e2e::WindowsPathOf(argv[3]) : L"";
   if (!screenshots.empty()) ::CreateDirectoryW(screenshots.c_str(), nullptr);
-  return Play(*scenario, e2e::WindowsPathOf(argv[1]), screenshots);
+  std::vector<std::wstring> failed;
+  for (const e2e::Scenario* scenario : scenarios) {
+    if (Play(*scenario, e2e::WindowsPathOf(argv[1]), screenshots) != kPassed) {
+      failed.push_back(scenario->name);
+    }
+  }
+  if (scenarios.size() > 1) {
+    std::printf("%zu of %zu scenarios passed\n", scenarios.size() - failed.size(), scenarios.size());
+    for (const std::wstring& name : failed) std::printf("FAILED: %s\n", e2e::Utf8(name).c_str());
+  }
+  return failed.empty() ? kPassed : kFailed;
 }

@@ -12,4 +12,15 @@ void PressKey(WORD virtualKey) {
   Check(::SendInput(2, press, sizeof(INPUT)) == 2, L"the key press was not taken");
 }
 
+void PressAltKey(WORD virtualKey) {
+  INPUT press[4] = {};
+  const WORD keys[4] = {VK_MENU, virtualKey, virtualKey, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    press[i].type = INPUT_KEYBOARD;
+    press[i].ki.wVk = keys[i];
+    if (i >= 2) press[i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  Check(::SendInput(4, press, sizeof(INPUT)) == 4, L"the key press was not taken");
+}
+
 }  // namespace e2e

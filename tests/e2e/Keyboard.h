@@ -7,5 +7,7 @@
 namespace e2e {
 
 void PressKey(WORD virtualKey);
+// A key pressed while Alt is held (Alt+F4).
+void PressAltKey(WORD virtualKey);
 
 }  // namespace e2e

@@ -97,4 +97,22 @@ void RunheldForm::ClickCloseBox() const {
 
 void RunheldForm::SendCloseFromOutside() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }
 
+void RunheldForm::SendWithoutWaiting(UINT message, WPARAM wParam) const {
+  Check(::SendNotifyMessageW(window_, message, wParam, 0) != FALSE,
+        L"the message could not be sent to the form");
+}
+
+bool RunheldForm::SendSessionEnd(bool ending) const {
+  constexpr UINT kAnswerMs = 30000;
+  DWORD_PTR agreed = FALSE;
+  Check(::SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, kAnswerMs,
+                              &agreed) != 0,
+        L"the form did not answer WM_QUERYENDSESSION");
+  DWORD_PTR ignored = 0;
+  Check(::SendMessageTimeoutW(window_, WM_ENDSESSION, ending ? TRUE : FALSE, 0, SMTO_NORMAL,
+                              kAnswerMs, &ignored) != 0,
+        L"the form did not answer WM_ENDSESSION");
+  return agreed != FALSE;
+}
+
 }  // namespace e2e

@@ -36,6 +36,13 @@ class RunheldForm {
   void ClickCloseBox() const;
   // A close request from another program, as a task manager sends it.
   void SendCloseFromOutside() const;
+  // `message` sent rather than posted, so the program handles it inside whatever loop
+  // it waits in (GetMessage, a message box); the driver does not wait for the answer.
+  void SendWithoutWaiting(UINT message, WPARAM wParam) const;
+  // The session end as the system delivers it: WM_QUERYENDSESSION, then WM_ENDSESSION
+  // with `ending` (FALSE: another program called the session end off). True when the
+  // form agreed to the end.
+  bool SendSessionEnd(bool ending) const;
 
  private:
   explicit RunheldForm(HWND window) : window_(window) {}

@@ -1,49 +1,13 @@
 #include "Scenarios.h"
 
+#include "EndingScenarios.h"
 #include "FormTexts.h"
+#include "ScenarioPieces.h"
 
 namespace e2e {
 namespace {
 
 using namespace texts;
-
-const std::wstring kEnhancedQuestion = StillRunningQuestion(L"RunholdEnhanced");
-const std::wstring kSimpleQuestion = StillRunningQuestion(L"RunholdSimple");
-const std::wstring kEnhancedCancelled = EnhancedFalse(0, L"");
-
-// Scenarios are joined from the pieces below.
-std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-  std::vector<Step> steps;
-  for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
-  return steps;
-}
-
-std::vector<Step> ChooseEnhanced(bool byHWnd) {
-  std::vector<Step> steps = {Click(u"optEnhanced"), ExpectOptions({.enhanced = true})};
-  if (byHWnd) {
-    steps.push_back(Click(u"optDisplayByHWnd"));
-    steps.push_back(ExpectOptions({.enhanced = true, .byHWnd = true}));
-  }
-  return steps;
-}
-
-// "Shell To Notepad" with the enhanced unit, up to Notepad on the screen. "Initializing"
-// is looked for first: it shows before the launch and only until the first status text.
-std::vector<Step> ShellEnhancedStarted() {
-  return {Click(u"btnShellToNotepad"), WaitForText1(kInitializing), WaitForNewNotepad()};
-}
-// ... and on to its first status text.
-std::vector<Step> ShellEnhanced() {
-  return Join({ShellEnhancedStarted(), {WaitForNextStatusText()}});
-}
-
-// "Shell To Notepad" with the simple unit, up to Notepad on the screen.
-std::vector<Step> ShellSimple() { return {Click(u"btnShellToNotepad"), WaitForNewNotepad()}; }
-
-// While the simple unit waits, a second click runs the enhanced unit inside that wait.
-std::vector<Step> BothUnitsWaiting() {
-  return Join({{StartProgram()}, ShellSimple(), ChooseEnhanced(false), ShellEnhancedStarted()});
-}
 
 std::vector<Scenario> MakeScenarios() {
   return {
@@ -169,15 +133,23 @@ std::vector<Scenario> MakeScenarios() {
 }  // namespace
 
 const std::vector<Scenario>& AllScenarios() {
-  static const std::vector<Scenario> scenarios = MakeScenarios();
+  static const std::vector<Scenario> scenarios = [] {
+    std::vector<Scenario> all = MakeScenarios();
+    for (Scenario& ending : EndingScenarios()) all.push_back(std::move(ending));
+    return all;
+  }();
   return scenarios;
 }
 
-const Scenario* FindScenario(const std::wstring& name) {
+std::vector<const Scenario*> FindScenarios(const std::wstring& name) {
+  const bool group = !name.empty() && name.back() == L'.';
+  std::vector<const Scenario*> found;
   for (const Scenario& scenario : AllScenarios()) {
-    if (scenario.name == name) return &scenario;
+    if (group ? scenario.name.rfind(name, 0) == 0 : scenario.name == name) {
+      found.push_back(&scenario);
+    }
   }
-  return nullptr;
+  return found;
 }
 
 }  // namespace e2e

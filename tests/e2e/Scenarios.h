@@ -15,6 +15,7 @@ struct Scenario {
 };
 
 const std::vector<Scenario>& AllScenarios();
-const Scenario* FindScenario(const std::wstring& name);
+// The scenario of that name; for a name that ends in '.', every scenario it starts.
+std::vector<const Scenario*> FindScenarios(const std::wstring& name);
 
 }  // namespace e2e

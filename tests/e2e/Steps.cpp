@@ -121,6 +121,15 @@ Step ExpectBox(std::wstring title, std::wstring prompt, int answer, std::wstring
   };
 }
 
+Step SeeBox(std::wstring title, std::wstring prompt) {
+  return [title, prompt](Session& session) {
+    SeenMessageBox box = WaitForMessageBox(session.ProgramId());
+    Say(L"box " + Quoted(box.title) + L": " + Quoted(box.prompt) + L", left open");
+    Check(box.title == title && box.prompt == prompt,
+          L"expected the box " + Quoted(title) + L": " + Quoted(prompt));
+  };
+}
+
 Step WaitForNewNotepad() {
   return [](Session& session) {
     DWORD started = 0;

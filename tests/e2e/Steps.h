@@ -57,10 +57,26 @@ Step ExpectText1HoldsStatusText();
 Step Screenshot(std::wstring name);
 void TakeScreenshot(Session& session, const std::wstring& name);
 
-enum class CloseWay { CloseBox, CloseBoxByMouse, CloseButton, FromOutside, SessionEnd };
+// A box of the program is on the screen with this title and prompt; it is left open.
+Step SeeBox(std::wstring title, std::wstring prompt);
+
+enum class CloseWay {
+  CloseBox,         // WM_SYSCOMMAND SC_CLOSE posted, as the close box and Alt+F4 give it
+  CloseBoxByMouse,  // the real mouse on the close box
+  CloseButton,      // "Close"
+  FromOutside,      // WM_CLOSE posted, as a task manager does
+  SentClose,        // WM_CLOSE sent by another program
+  SentSysClose,     // WM_SYSCOMMAND SC_CLOSE sent by another program
+  AltF4,            // the real keyboard
+  SessionEnd,       // wineboot --end-session: the system ends the program afterwards
+  SessionEndSent,   // WM_QUERYENDSESSION and WM_ENDSESSION(TRUE), and nobody ends the program
+  SessionEndCalledOff,  // WM_QUERYENDSESSION, then WM_ENDSESSION(FALSE)
+};
 Step CloseForm(CloseWay way);
 
 Step ExpectFormOpen();
+// The form is still open a second after a close request it should ignore.
+Step ExpectFormStaysOpen();
 // The form has gone while the program still runs (a command still waits in it).
 Step ExpectFormGoneProgramRunning();
 // The form goes and the program ends: by itself with exit code 0, or, after a session

@@ -2,7 +2,9 @@
 // loop may end, and which window the message boxes are modal to.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -91,6 +93,63 @@ TEST_F(FormLifecycleTest, TheLoopEndsOnlyWhenTheFormIsGoneAndNoHandlerRuns) {
   EXPECT_TRUE(handlerFinished);
   EXPECT_FALSE(loopWouldEndInsideHandler);
   EXPECT_EQ(RunningEventHandlerCount(), 0);
+}
+
+HWND formToDestroy = nullptr;
+void CALLBACK DestroyFormOnTick(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  ::DestroyWindow(formToDestroy);
+}
+
+// Messages that another thread (as another program would) sends to the form: the form
+// handles them inside the loop's GetMessage.
+void SendFromAnotherThread(HWND form, std::vector<std::pair<UINT, WPARAM>> messages) {
+  std::thread sender([form, messages] {
+    for (const auto& [message, wParam] : messages) ::SendMessageW(form, message, wParam, 0);
+  });
+  sender.detach();
+}
+
+TEST_F(FormLifecycleTest, TheLoopEndsHoweverTheFormsWindowWent) {
+  struct Case {
+    const char* how;
+    std::function<void(HWND)> close;
+  };
+  const Case cases[] = {
+      {.how = "WM_CLOSE sent by another thread",
+       .close = [](HWND w) { SendFromAnotherThread(w, {{WM_CLOSE, 0}}); }},
+      {.how = "SC_CLOSE sent by another thread",
+       .close = [](HWND w) { SendFromAnotherThread(w, {{WM_SYSCOMMAND, SC_CLOSE}}); }},
+      {.how = "a session end called off after the form agreed",
+       .close = [](HWND w) {
+         SendFromAnotherThread(w, {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}});
+       }},
+      {.how = "DestroyWindow from a timer, past Unload",
+       .close = [](HWND w) {
+         formToDestroy = w;
+         ::SetTimer(nullptr, 0, 10, &DestroyFormOnTick);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (!form_->IsLoaded()) SetUp();
+    // Should the loop miss its end, a message of the watchdog's ends it, too late.
+    std::atomic<bool> ended{false};
+    std::atomic<bool> watchdogFired{false};
+    const DWORD loopThread = ::GetCurrentThreadId();
+    std::thread watchdog([&] {
+      for (int waited = 0; waited < 5000 && !ended; waited += 50) ::Sleep(50);
+      if (ended) return;
+      watchdogFired = true;
+      ::PostThreadMessageW(loopThread, WM_APP, 0, 0);
+    });
+    c.close(form_->Window());
+    RunMessageLoopUntil([&] { return !form_->IsLoaded() && RunningEventHandlerCount() == 0; });
+    ended = true;
+    watchdog.join();
+    EXPECT_FALSE(form_->IsLoaded());
+    EXPECT_FALSE(watchdogFired) << "the loop went on waiting after the form had gone";
+  }
 }
 
 TEST_F(FormLifecycleTest, BoxesAreModalToTheFormWhileItIsOpenAndOwnerlessAfterwards) {

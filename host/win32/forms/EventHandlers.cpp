@@ -1,5 +1,7 @@
 #include "host/win32/forms/EventHandlers.h"
 
+#include "host/win32/forms/MessageLoop.h"
+
 namespace host::win32::forms {
 namespace {
 
@@ -9,7 +11,10 @@ int runningHandlers = 0;
 }  // namespace
 
 RunningEventHandler::RunningEventHandler() { ++runningHandlers; }
-RunningEventHandler::~RunningEventHandler() { --runningHandlers; }
+RunningEventHandler::~RunningEventHandler() {
+  // The last handler to return may be what the program's loop waits for.
+  if (--runningHandlers == 0) WakeMessageLoop();
+}
 
 int RunningEventHandlerCount() { return runningHandlers; }
 

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "host/win32/WideText.h"
+#include "host/win32/WindowText.h"
 #include "host/win32/forms/CallbackGuard.h"
 #include "host/win32/forms/Control.h"
 #include "host/win32/forms/EventHandlers.h"
+#include "host/win32/forms/MessageLoop.h"
 #include "host/win32/forms/Twips.h"
-#include "host/win32/forms/WindowText.h"
 
 namespace host::win32::forms {
 namespace {
@@ -29,6 +30,20 @@ std::vector<HWND>& LoadedFormWindows() {
 void ForgetFormWindow(HWND window) {
   std::vector<HWND>& windows = LoadedFormWindows();
   windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+BOOL CALLBACK DisownIfOwnedBy(HWND window, LPARAM owner) {
+  if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
+    ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
+  }
+  return TRUE;
+}
+
+// The system destroys a window's owned windows with it. A message box shown over the
+// form belongs to a command that is not finished until the box is answered, so it
+// stays, ownerless, like the boxes shown after the form has gone.
+void DisownWindowsOf(HWND owner) {
+  ::EnumThreadWindows(::GetCurrentThreadId(), &DisownIfOwnedBy, reinterpret_cast<LPARAM>(owner));
 }
 
 ATOM FormClass(WNDPROC windowProc) {
@@ -119,6 +134,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     ForgetFormWindow(window);
     form->window_ = nullptr;
+    WakeMessageLoop();
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
   return GuardCallback<LRESULT>(0, [&] { return form->HandleMessage(message, wParam, lParam); });
@@ -143,13 +159,17 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnClose();
       return 0;
     case WM_QUERYENDSESSION:
-      return QueryUnload(unload_reason::kAppWindows) ? TRUE : FALSE;
+      // The handler has let the form go (and made what cancels it makes for that), so
+      // the form goes at WM_ENDSESSION, also when another program calls the end off.
+      unloadAgreedForSessionEnd_ = QueryUnload(unload_reason::kAppWindows);
+      return unloadAgreedForSessionEnd_ ? TRUE : FALSE;
     case WM_NEXTDLGCTL:
       // Keyboard navigation asks the form to move the focus, as a dialog would.
       MoveFocus(wParam, lParam);
       return 0;
     case WM_ENDSESSION:
-      if (wParam != FALSE) DestroyForm();
+      if (wParam != FALSE || unloadAgreedForSessionEnd_) DestroyForm();
+      unloadAgreedForSessionEnd_ = false;
       return 0;
     case WM_ACTIVATE:
       // Keyboard focus returns to the control that had it, as in a dialog.
@@ -197,6 +217,7 @@ void Form::DestroyForm() {
   // A handler may drop the owner's reference while the form goes away.
   std::shared_ptr<Form> keepAlive = shared_from_this();
   children_.ReleaseAll();
+  DisownWindowsOf(window_);
   ::DestroyWindow(window_);
   if (args_.onUnload) args_.onUnload();
 }

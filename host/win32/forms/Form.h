@@ -75,6 +75,7 @@ class Form final : public Object,
   HWND window_ = nullptr;
   HWND focusWhenInactive_ = nullptr;
   bool closingFromControlMenu_ = false;
+  bool unloadAgreedForSessionEnd_ = false;
   ChildControls children_;
 };
 

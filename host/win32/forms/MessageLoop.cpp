@@ -3,10 +3,7 @@
 #include "host/win32/forms/Form.h"
 
 namespace host::win32::forms {
-namespace {
 
-// True when the message was a keystroke for one of our forms and has been handled as
-// such; it is then neither translated nor dispatched.
 bool RouteKeyboardNavigation(MSG& message) {
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
   if (message.hwnd == nullptr) return false;
@@ -15,7 +12,19 @@ bool RouteKeyboardNavigation(MSG& message) {
   return ::IsDialogMessageW(root, &message) != FALSE;
 }
 
+namespace {
+
+// A thread message of our own, which nobody dispatches or answers: it only makes
+// GetMessage return. Not WM_QUIT, which would also end the pump of a command still
+// waiting and make its next message box return at once.
+UINT WakeMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"Runheld.WakeMessageLoop");
+  return message;
+}
+
 }  // namespace
+
+void WakeMessageLoop() { ::PostThreadMessageW(::GetCurrentThreadId(), WakeMessage(), 0, 0); }
 
 void DispatchThreadMessage(MSG& message) {
   if (RouteKeyboardNavigation(message)) return;

@@ -1,0 +1,130 @@
+#include "EndingScenarios.h"
+
+#include "ScenarioPieces.h"
+
+namespace e2e {
+namespace {
+
+using namespace texts;
+
+struct Ending {
+  const wchar_t* name;
+  CloseWay way;
+  // The close box's reason: a question for each waiting unit. Every other way is a
+  // close from outside: no question, both waits cancelled.
+  bool asks;
+};
+
+const Ending kEndings[] = {
+    {.name = L"posted_close", .way = CloseWay::FromOutside, .asks = false},
+    {.name = L"sent_close", .way = CloseWay::SentClose, .asks = false},
+    {.name = L"posted_sysclose", .way = CloseWay::CloseBox, .asks = true},
+    {.name = L"sent_sysclose", .way = CloseWay::SentSysClose, .asks = true},
+    {.name = L"alt_f4", .way = CloseWay::AltF4, .asks = true},
+    {.name = L"session_end", .way = CloseWay::SessionEndSent, .asks = false},
+    {.name = L"session_end_called_off", .way = CloseWay::SessionEndCalledOff, .asks = false},
+};
+
+enum class OpenBox { None, Result, Question };
+
+struct State {
+  const wchar_t* name;
+  std::vector<Step> reach;
+  OpenBox open;
+  // The questions a close box asks here, each answered Yes.
+  std::vector<Step> questions;
+  // From the form gone (or going) to the program's end.
+  std::vector<Step> then;
+  // With a box open the form is disabled and ignores the close box's request; what
+  // follows then.
+  std::vector<Step> thenIgnored = {};
+};
+
+std::vector<State> States() {
+  const Step simpleQuestion = ExpectBox(kSimpleQuestionTitle, kSimpleQuestion, IDYES);
+  const Step enhancedQuestion = ExpectBox(kEnhancedQuestionTitle, kEnhancedQuestion, IDYES);
+  return {
+      {.name = L"nothing_waiting",
+       .reach = {StartProgram()},
+       .open = OpenBox::None,
+       .questions = {},
+       .then = {ExpectProgramEnds()}},
+      {.name = L"simple_waiting",
+       .reach = Join({{StartProgram()}, ShellSimple()}),
+       .open = OpenBox::None,
+       .questions = {simpleQuestion},
+       .then = {ExpectBox(kAppTitle, kSimpleFalse), ExpectProgramEnds(),
+                ExpectNotepadsStillRunning()}},
+      {.name = L"enhanced_waiting",
+       .reach = Join({{StartProgram()}, ChooseEnhanced(false), ShellEnhancedStarted()}),
+       .open = OpenBox::None,
+       .questions = {enhancedQuestion},
+       .then = {ExpectBox(kAppTitle, kEnhancedCancelled), ExpectProgramEnds(),
+                ExpectNotepadsStillRunning()}},
+      {.name = L"both_waiting",
+       .reach = BothUnitsWaiting(),
+       .open = OpenBox::None,
+       .questions = {enhancedQuestion, simpleQuestion},
+       .then = {ExpectBox(kAppTitle, kEnhancedCancelled), ExpectBox(kAppTitle, kSimpleFalse),
+                ExpectProgramEnds(), ExpectNotepadsStillRunning()}},
+      // The cancel ends only the inner wait; the outer one goes on without the form.
+      {.name = L"nested_simple",
+       .reach = Join({{StartProgram()}, ShellSimple(), ShellSimple()}),
+       .open = OpenBox::None,
+       .questions = {simpleQuestion},
+       .then = {ExpectBox(kAppTitle, kSimpleFalse), ExpectFormGoneProgramRunning(),
+                ExpectNotepadsStillRunning(), CloseNotepad(0), ExpectBox(kAppTitle, kSimpleTrue),
+                ExpectProgramEnds()}},
+      {.name = L"result_box_open",
+       .reach = Join({{StartProgram()},
+                      ShellSimple(),
+                      {CloseNotepad(0), SeeBox(kAppTitle, kSimpleTrue)}}),
+       .open = OpenBox::Result,
+       .questions = {},
+       .then = {ExpectFormGoneProgramRunning(), ExpectBox(kAppTitle, kSimpleTrue),
+                ExpectProgramEnds()},
+       .thenIgnored = {ExpectFormStaysOpen(), ExpectBox(kAppTitle, kSimpleTrue), ExpectFormOpen(),
+                       CloseForm(CloseWay::CloseButton), ExpectProgramEnds()}},
+      // The close box was pressed and its question is still open.
+      {.name = L"question_open",
+       .reach = Join({{StartProgram()},
+                      ShellSimple(),
+                      {CloseForm(CloseWay::CloseBox), SeeBox(kSimpleQuestionTitle, kSimpleQuestion)}}),
+       .open = OpenBox::Question,
+       .questions = {},
+       .then = {ExpectFormGoneProgramRunning(), simpleQuestion, ExpectBox(kAppTitle, kSimpleFalse),
+                ExpectProgramEnds(), ExpectNotepadsStillRunning()},
+       // The Yes answers the first close box.
+       .thenIgnored = {ExpectFormStaysOpen(), simpleQuestion, ExpectBox(kAppTitle, kSimpleFalse),
+                       ExpectProgramEnds(), ExpectNotepadsStillRunning()}},
+  };
+}
+
+// The keyboard reaches the form only when no box is in front of it.
+bool Applies(const Ending& ending, const State& state) {
+  return ending.way != CloseWay::AltF4 || state.open == OpenBox::None;
+}
+
+}  // namespace
+
+std::vector<Scenario> EndingScenarios() {
+  std::vector<Scenario> scenarios;
+  for (const Ending& ending : kEndings) {
+    for (const State& state : States()) {
+      if (!Applies(ending, state)) continue;
+      std::vector<Step> steps = Join({state.reach, {CloseForm(ending.way)}});
+      if (ending.asks && state.open != OpenBox::None) {
+        steps = Join({steps, state.thenIgnored});
+      } else {
+        if (ending.asks) steps = Join({steps, state.questions});
+        steps = Join({steps, state.then});
+      }
+      scenarios.push_back({.name = std::wstring(L"ending.") + ending.name + L"." + state.name,
+                           .story = std::wstring(ending.name) + L" with " + state.name,
+                           .steps = std::move(steps)});
+    }
+  }
+  return scenarios;
+}
+
+}  // namespace e2e
