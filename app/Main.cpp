@@ -12,11 +12,15 @@
 #include "host/win32/Win32Host.h"
 #include "host/win32/forms/CallbackGuard.h"
 #include "host/win32/forms/EventHandlers.h"
+#include "host/win32/forms/HostOptions.h"
 #include "host/win32/forms/MessageLoop.h"
 
 namespace {
 
 namespace forms = host::win32::forms;
+
+// The title of the boxes that pass none: the units' boxes and the run-time error box.
+constexpr char16_t kAppTitle[] = u"Runheld";
 
 int RunTestForm() {
   app::shell::FrmTestWindow window;
@@ -33,7 +37,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
 
-  host::win32::Win32Host win32Host;
+  // Boxes modal to the form, and its keyboard navigation in the units' event pump.
+  host::win32::Win32Host win32Host(forms::HostOptionsForForms(kAppTitle));
   host::SetCurrent(&win32Host);
   int exitCode = 1;
   try {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/win32/WideText.h"
+#include "host/win32/forms/HostOptions.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
 
@@ -25,6 +26,8 @@ host::Variant StatusTexts() {
 }
 
 }  // namespace
+
+CountingHost::CountingHost() : Win32Host(host::win32::forms::HostOptionsForForms(u"Runheld")) {}
 
 Subjects::Subjects() : childPath_(BesideThisProgram(L"runhold_child.exe")) {
   host::SetCurrent(&host_);

@@ -19,6 +19,8 @@ namespace bench {
 // The real backend, counting the waits the units make (each one a wake-up).
 class CountingHost : public host::win32::Win32Host {
  public:
+  // Installed as the program installs it, so the pump does the same work.
+  CountingHost();
   std::uint32_t WaitForSingleObject(host::ProcessHandle handle,
                                     std::uint32_t milliseconds) override {
     ++waits;

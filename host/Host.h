@@ -141,9 +141,15 @@ class Host {
   virtual Text FromAnsi(const std::string& ansi) const = 0;
 };
 
-// The host that the logic calls. The program installs the Win32 host at start; each
-// native test installs a fresh fake.
+// The host that the units and the form's handlers call. A program installs one (the
+// Win32 host, host/win32/Win32Host.h) on its user-interface thread before the first call
+// of a unit and keeps it alive until the last call has returned; each native test
+// installs a fresh fake. There is one for the whole program, and no locking.
+//
+// Current() throws std::logic_error ("host::Current: no host installed") while none is
+// installed: a wiring mistake, not a run-time error a caller could trap as one.
 Host& Current();
+// Installs `host`, or none with nullptr; the caller keeps ownership. Never fails.
 void SetCurrent(Host* host);
 
 }  // namespace host

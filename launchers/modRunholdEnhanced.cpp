@@ -47,7 +47,7 @@ host::Text SystemText(std::int32_t systemError) {
 StepOutcome ResolveTarget(const host::ObjectRef& control, std::int32_t window, ModuleState& state,
                           host::Host& host) {
   if (window == 0) {
-    if (!control) return Refusal{et::kNoTargetNumber, et::kNoTarget};
+    if (!control) return Refusal{error::kNoTarget, et::kNoTarget};
     // Kept before the climb: a chain without a form raises, and the unit then still
     // holds the control it was given.
     state.targetControl = control;
@@ -56,10 +56,10 @@ StepOutcome ResolveTarget(const host::ObjectRef& control, std::int32_t window, M
     return std::nullopt;
   }
   // Two targets are refused before the handle is looked at, valid or not.
-  if (control) return Refusal{et::kTwoTargetsNumber, et::kTwoTargets};
-  if (host.IsWindow(window) == 0) return Refusal{et::kNotAWindowNumber, et::kNotAWindow};
+  if (control) return Refusal{error::kTwoTargets, et::kTwoTargets};
+  if (host.IsWindow(window) == 0) return Refusal{error::kNotAWindow, et::kNotAWindow};
   if (host.IsWindowVisible(window) == 0) {
-    return Refusal{et::kNotAVisibleWindowNumber, et::kNotAVisibleWindow};
+    return Refusal{error::kNotAVisibleWindow, et::kNotAVisibleWindow};
   }
   state.targetWindow = window;
   return std::nullopt;
@@ -81,7 +81,7 @@ StepOutcome WriteInitializing(const host::ObjectRef& control, ModuleState& state
     if (host.SetWindowTextA(state.targetWindow, kInitializing) != 0) return std::nullopt;
     const std::int32_t systemError = host.LastSystemError();
     return Refusal{
-        et::kSetWindowTextFailedNumber,
+        error::kSetWindowTextFailed,
         et::SetWindowTextFailure(state.targetWindow, systemError, SystemText(systemError))};
   }
   // Writing is the probe: labels take a Caption, text boxes only a Text, and whichever
@@ -92,22 +92,22 @@ StepOutcome WriteInitializing(const host::ObjectRef& control, ModuleState& state
       return std::nullopt;
     }
   }
-  return Refusal{et::kNoCaptionOrTextNumber, et::kNoCaptionOrText};
+  return Refusal{error::kNoCaptionOrText, et::kNoCaptionOrText};
 }
 
 StepOutcome CheckAndCopyMessages(const host::Variant& messages, ModuleState& state,
                                  host::Host& host) {
   if (!messages.IsArray()) {
-    return Refusal{et::kNotAnArrayNumber, et::NotAnArray(host.TypeNameOf(messages))};
+    return Refusal{error::kNotAnArray, et::NotAnArray(host.TypeNameOf(messages))};
   }
   if (F_7_AB_1_IsArrayAllocated(messages) == kFalse) {
-    return Refusal{et::kUnallocatedArrayNumber, et::kUnallocatedArray};
+    return Refusal{error::kUnallocatedArray, et::kUnallocatedArray};
   }
   // Deliberately unguarded: an array with nothing at its lower bound, or with more than
   // one dimension, raises the run time's own error to the caller, before anything starts.
   const host::VariantArray& array = messages.Array();
   if (!array.At(array.LowerBound(1)).IsString()) {
-    return Refusal{et::kNotStringsNumber, et::kNotStrings};
+    return Refusal{error::kNotStrings, et::kNotStrings};
   }
   state.messages = messages;  // a full copy: the caller may change its array meanwhile
   return std::nullopt;
@@ -137,9 +137,9 @@ host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitI
     if (waitResult == host::win::kWaitTimeout) continue;
     // Read after the pump, as callers of this unit have always received it.
     const std::int32_t systemError = host.LastSystemError();
-    const std::int32_t number = waitResult == host::win::kWaitAbandoned ? et::kWaitAbandonedNumber
-                                : waitResult == host::win::kWaitFailed  ? et::kWaitFailedNumber
-                                                                        : et::kWaitUnexpectedNumber;
+    const std::int32_t number = waitResult == host::win::kWaitAbandoned ? error::kWaitAbandoned
+                                : waitResult == host::win::kWaitFailed  ? error::kWaitFailed
+                                                                        : error::kWaitUnexpected;
     outputs.Refuse({number, et::WaitFailure(number, systemError, SystemText(systemError))});
     return kFalse;
   }
@@ -226,10 +226,9 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
   }
   if (launchError) {
     const std::int32_t systemError = host.LastSystemError();
-    outputs.Refuse(
-        {et::kLaunchFailedNumber,
-         et::LaunchFailure(commandLine, launchError->Number(), launchError->Description(),
-                           systemError, SystemText(systemError))});
+    outputs.Refuse({error::kLaunchFailed, et::LaunchFailure(commandLine, launchError->Number(),
+                                                            launchError->Description(), systemError,
+                                                            SystemText(systemError))});
     hold.StopTimer();
     hold.ClearRunning();
     return kFalse;
@@ -239,8 +238,8 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
                                                           static_cast<std::uint32_t>(processId)));
   if (!process) {
     const std::int32_t systemError = host.LastSystemError();
-    outputs.Refuse({et::kOpenProcessFailedNumber,
-                    et::OpenProcessFailure(systemError, SystemText(systemError))});
+    outputs.Refuse(
+        {error::kOpenProcessFailed, et::OpenProcessFailure(systemError, SystemText(systemError))});
     hold.StopTimer();
     hold.ClearRunning();
     return kFalse;  // the started program runs on by itself
@@ -270,7 +269,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
     std::int32_t& A_7_AB_1_ErrorNumber, host::Text& A_7_AB_1_ErrorText,
     const host::Text& A_7_AB_1_EndMessage) {
   CallOutputs outputs{A_7_AB_1_ErrorNumber, A_7_AB_1_ErrorText};
-  A_7_AB_1_ErrorNumber = et::kNoError;
+  A_7_AB_1_ErrorNumber = error::kNone;
   A_7_AB_1_ErrorText.clear();
 
   ModuleState& state = MutableModuleState();
@@ -279,10 +278,10 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
   // A call from an event handler during the pump lands here and must leave the waiting
   // run's state exactly as it is.
   if (state.running == kTrue) {
-    return outputs.Refuse({et::kAlreadyRunningNumber, et::kAlreadyRunning});
+    return outputs.Refuse({error::kAlreadyRunning, et::kAlreadyRunning});
   }
   if (host::TrimSpaces(A_7_AB_1_CommandLine).empty()) {
-    return outputs.Refuse({et::kBlankCommandLineNumber, et::kBlankCommandLine});
+    return outputs.Refuse({error::kBlankCommandLine, et::kBlankCommandLine});
   }
   state.commandLine = A_7_AB_1_CommandLine;
 
@@ -311,7 +310,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
   if (state.timerId == 0) {
     const std::int32_t systemError = host.LastSystemError();
     return outputs.Refuse(
-        {et::kSetTimerFailedNumber, et::SetTimerFailure(systemError, SystemText(systemError))});
+        {error::kSetTimerFailed, et::SetTimerFailure(systemError, SystemText(systemError))});
   }
   return RunWithTimer(A_7_AB_1_CommandLine, static_cast<std::uint32_t>(waitInterval),
                       A_7_AB_1_EndMessage, outputs);

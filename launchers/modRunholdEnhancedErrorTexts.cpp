@@ -61,10 +61,10 @@ host::Text WaitFailure(std::int32_t errorNumber, std::int32_t systemError,
                        const host::Text& systemText) {
   host::Text firstLine;
   switch (errorNumber) {
-    case kWaitAbandonedNumber:
+    case error::kWaitAbandoned:
       firstLine = u"An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.";
       break;
-    case kWaitFailedNumber:
+    case error::kWaitFailed:
       firstLine = u"An error occurred with the WaitForSingleObject function call: WAIT_FAILED";
       break;
     default:

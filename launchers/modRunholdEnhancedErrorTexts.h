@@ -1,32 +1,15 @@
-// The enhanced launcher's error numbers and the texts it reports or shows, kept in one
-// place so that every byte a caller or user reads can be checked against one table.
+// The texts that the enhanced launcher reports with its error numbers (error:: in
+// modRunholdEnhanced.h) or shows, kept in one place so that every byte a caller or user
+// reads can be checked against one table.
 #pragma once
 
 #include <cstdint>
 
 #include "host/Host.h"
 #include "host/Text.h"
+#include "launchers/modRunholdEnhanced.h"
 
 namespace modRunholdEnhanced::error_text {
-
-constexpr std::int32_t kNoError = 0;
-constexpr std::int32_t kBlankCommandLineNumber = 1;
-constexpr std::int32_t kAlreadyRunningNumber = 2;
-constexpr std::int32_t kNoTargetNumber = 3;
-constexpr std::int32_t kTwoTargetsNumber = 4;
-constexpr std::int32_t kNotAWindowNumber = 5;
-constexpr std::int32_t kNotAVisibleWindowNumber = 6;
-constexpr std::int32_t kNoCaptionOrTextNumber = 7;
-constexpr std::int32_t kSetWindowTextFailedNumber = 8;
-constexpr std::int32_t kNotAnArrayNumber = 9;
-constexpr std::int32_t kUnallocatedArrayNumber = 10;
-constexpr std::int32_t kNotStringsNumber = 11;
-constexpr std::int32_t kLaunchFailedNumber = 12;
-constexpr std::int32_t kOpenProcessFailedNumber = 13;
-constexpr std::int32_t kWaitAbandonedNumber = 14;
-constexpr std::int32_t kWaitFailedNumber = 15;
-constexpr std::int32_t kWaitUnexpectedNumber = 16;
-constexpr std::int32_t kSetTimerFailedNumber = 17;
 
 // Fixed texts, byte for byte as callers have always received them (typos included).
 constexpr char16_t kBlankCommandLine[] = u"The command line to F_7_AB_1_RunholdEnhanced was blank.";
@@ -65,7 +48,8 @@ host::Text LaunchFailure(const host::Text& commandLine, std::int32_t runErrorNum
                          const host::Text& runErrorDescription, std::int32_t systemError,
                          const host::Text& systemText);                                 // 12
 host::Text OpenProcessFailure(std::int32_t systemError, const host::Text& systemText);  // 13
-// `errorNumber` is 14, 15 or 16 and picks the first line.
+// `errorNumber` is error::kWaitAbandoned, kWaitFailed or kWaitUnexpected and picks the
+// first line.
 host::Text WaitFailure(std::int32_t errorNumber, std::int32_t systemError,
                        const host::Text& systemText);
 host::Text SetTimerFailure(std::int32_t systemError, const host::Text& systemText);  // 17

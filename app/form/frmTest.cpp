@@ -61,7 +61,8 @@ void RunSimple(const Text& commandLine) {
   ShowOkBox(Text(u"RunholdSimple ended with a result of ") + (result != 0 ? u"True" : u"False"));
 }
 
-void RunEnhanced(const frmTest::Controls& controls, const Text& commandLine) {
+void RunEnhanced(const frmTest::Controls& controls, const Text& commandLine,
+                 const host::Variant& messages) {
   host::ObjectRef messageControl;
   std::int32_t messageHWnd = 0;
   Text endMessage;
@@ -72,7 +73,6 @@ void RunEnhanced(const frmTest::Controls& controls, const Text& commandLine) {
     // By window handle the form asks for no closing text: Text1 keeps the last status text.
     messageHWnd = host::Current().GetPropertyByName(controls.Text1, u"hWnd").ToLong();
   }
-  const host::Variant messages = StatusMessages();
   std::int32_t errorNumber = 0;
   Text errorText;
 
@@ -116,12 +116,15 @@ void frmTest::btnShellToNotepad_Click() {
         Text(u"Runheld"));
     return;
   }
+  // The click's own values come first, whichever unit then runs; the simple unit takes
+  // only the command line.
   const Text commandLine = kCommandLine;
+  const host::Variant messages = StatusMessages();
   if (IsSelected(controls_.optSimple)) {
     RunSimple(commandLine);
     return;
   }
-  RunEnhanced(controls_, commandLine);
+  RunEnhanced(controls_, commandLine, messages);
 }
 
 // The display options follow the unit choice; their own Values are left alone, so the

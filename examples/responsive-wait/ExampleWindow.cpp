@@ -20,14 +20,26 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
   return ::RegisterClassExW(&windowClass) != 0;
 }
 
-HWND CreateLabel(HWND parent, HINSTANCE instance, const wchar_t* text, int top, int height) {
-  HWND label = ::CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE, 12, top, 396, height,
-                                 parent, nullptr, instance, nullptr);
-  if (label != nullptr) {
-    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
+HWND CreateChild(HWND parent, HINSTANCE instance, const wchar_t* className, const wchar_t* text,
+                 DWORD style, RECT place) {
+  HWND child =
+      ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                        place.right, place.bottom, parent, nullptr, instance, nullptr);
+  if (child != nullptr) {
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
                    FALSE);
   }
-  return label;
+  return child;
+}
+
+HWND CreateLabel(HWND parent, HINSTANCE instance, const wchar_t* text, int top, int height) {
+  return CreateChild(parent, instance, L"STATIC", text, 0, {12, top, 396, height});
+}
+
+// Created in tab order: Tab goes from the first to the second.
+HWND CreateButton(HWND parent, HINSTANCE instance, const wchar_t* text, int left) {
+  return CreateChild(parent, instance, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON,
+                     {left, 108, 120, 26});
 }
 
 }  // namespace
@@ -38,10 +50,11 @@ ExampleWindow::ExampleWindow(HINSTANCE instance, Callbacks callbacks)
   // window_ is set at WM_NCCREATE, and cleared again should creation fail.
   ::CreateWindowExW(0, kClassName, L"Runheld units: a window that stays responsive",
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 440, 150, nullptr, nullptr, instance_, this);
+                    CW_USEDEFAULT, 440, 190, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return;
   ::ShowWindow(window_, SW_SHOWNORMAL);
   ::UpdateWindow(window_);
+  ::SetFocus(cancelButton_);
 }
 
 ExampleWindow::~ExampleWindow() {
@@ -50,6 +63,10 @@ ExampleWindow::~ExampleWindow() {
 }
 
 void ExampleWindow::PostRun() { ::PostMessageW(window_, kRunMessage, 0, 0); }
+
+bool ExampleWindow::TakeKeyboardNavigation(MSG& message) {
+  return window_ != nullptr && ::IsDialogMessageW(window_, &message) != FALSE;
+}
 
 std::wstring ExampleWindow::StatusText() const {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(statusLine_)) + 1, L'\0');
@@ -86,13 +103,29 @@ LRESULT ExampleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
       tickLabel_ = CreateLabel(window, instance_, L"Timer ticks: 0", 12, 20);
       statusLine_ = CreateLabel(window, instance_, L"", 40, 60);
+      cancelButton_ = CreateButton(window, instance_, L"Cancel the wait", 12);
+      aboutButton_ = CreateButton(window, instance_, L"About", 144);
       tickTimer_ = ::SetTimer(window, kTickTimerId, kTickMilliseconds, nullptr);
-      return tickLabel_ != nullptr && statusLine_ != nullptr && tickTimer_ != 0 ? 0 : -1;
+      return tickLabel_ != nullptr && statusLine_ != nullptr && cancelButton_ != nullptr &&
+                     aboutButton_ != nullptr && tickTimer_ != 0
+                 ? 0
+                 : -1;
     case WM_TIMER:
       if (wParam != kTickTimerId) break;
       ++ticks_;
       ::SetWindowTextW(tickLabel_, (L"Timer ticks: " + std::to_wstring(ticks_)).c_str());
+      if (callbacks_.onTick) callbacks_.onTick();
       return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        const auto from = reinterpret_cast<HWND>(lParam);
+        const std::function<void()>* onClick = from == cancelButton_  ? &callbacks_.onCancelWait
+                                               : from == aboutButton_ ? &callbacks_.onAbout
+                                                                      : nullptr;
+        if (onClick != nullptr && *onClick) (*onClick)();
+        return 0;
+      }
+      break;
     case kRunMessage:
       Run();
       return 0;
@@ -114,7 +147,7 @@ LRESULT ExampleWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_NCDESTROY:
       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      window_ = tickLabel_ = statusLine_ = nullptr;
+      window_ = tickLabel_ = statusLine_ = cancelButton_ = aboutButton_ = nullptr;
       break;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);

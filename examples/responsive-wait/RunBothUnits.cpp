@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "host/Host.h"
+#include "host/win32/WindowControl.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
 
@@ -39,19 +42,19 @@ WaitOutcome RunEnhanced(ExampleWindow& window, const host::Text& commandLine) {
       {host::Variant::FromString(u"RunholdEnhanced waits for the program..."),
        host::Variant::FromString(u"Still waiting; the counter above keeps ticking.")},
       u"String"));
-  // The status line as a window target: the unit takes window handles as 32 bits.
-  const auto statusLine =
-      static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window.StatusLine()));
-  std::int32_t errorNumber = 0;
+  // The status line "By Reference To Control": the unit writes every text into its
+  // "Caption", which is the window text, and finds the window that holds it itself.
+  const auto statusLine = std::make_shared<host::win32::WindowControl>(window.StatusLine());
+  std::int32_t errorNumber = modRunholdEnhanced::error::kNone;
   host::Text errorText;
   const unsigned ticksBefore = window.Ticks();
   const host::Boolean result = modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
-      commandLine, host::ObjectRef{}, statusLine, /*cycle seconds*/ 1, statusTexts,
+      commandLine, statusLine, /*no window handle*/ 0, /*cycle seconds*/ 1, statusTexts,
       /*wait step ms*/ 100, errorNumber, errorText, ToText(kEndMessage));
   WaitOutcome outcome{.returnedTrue = result == host::kTrue,
                       .ticksWhileWaiting = window.Ticks() - ticksBefore,
                       .problem = {}};
-  if (errorNumber != 0) {
+  if (errorNumber != modRunholdEnhanced::error::kNone) {
     outcome.problem = L"error " + std::to_wstring(errorNumber) + L": " + ToWide(errorText);
   } else if (outcome.returnedTrue && window.StatusText() != kEndMessage) {
     outcome.problem = L"the status line does not show the end message";
@@ -76,13 +79,14 @@ void Report(ExampleWindow& window, const std::wstring& summary, bool showSummary
   std::fflush(stdout);
   window.SetStatusText(summary);
   if (showSummaryBox) {
-    ::MessageBoxW(nullptr, summary.c_str(), L"Runheld units", MB_OK | MB_TASKMODAL);
+    host::Current().ShowMessageBox(ToText(summary), host::msgbox::kOkOnly, std::nullopt);
   }
 }
 
 }  // namespace
 
-int RunBothUnits(ExampleWindow& window, const std::wstring& commandLine, bool showSummaryBox) {
+int RunBothUnits(ExampleWindow& window, const std::wstring& commandLine, bool showSummaryBox,
+                 WaitChecks* checks) {
   const host::Text command = ToText(commandLine);
   try {
     const WaitOutcome simple = RunSimple(window, command);
@@ -92,10 +96,16 @@ int RunBothUnits(ExampleWindow& window, const std::wstring& commandLine, bool sh
       Report(window, summary + L"\r\nClosed before RunholdEnhanced ran.", showSummaryBox);
       return 1;
     }
+    if (checks != nullptr) checks->Start();
     const WaitOutcome enhanced = RunEnhanced(window, command);
     summary += L"\r\n" + Describe(L"RunholdEnhanced", enhanced);
+    const std::wstring problems = checks != nullptr ? checks->Problems() : L"";
+    if (checks != nullptr) {
+      summary += L"\r\nDuring the wait: " +
+                 (problems.empty() ? L"Tab and the box's owner held" : problems);
+    }
     Report(window, summary, showSummaryBox);
-    return simple.Passed() && enhanced.Passed() ? 0 : 1;
+    return simple.Passed() && enhanced.Passed() && problems.empty() ? 0 : 1;
   } catch (const host::RuntimeError& error) {
     // The enhanced unit raises only for caller mistakes, which this program avoids.
     Report(window,

@@ -5,14 +5,13 @@
 #include <shlwapi.h>
 
 #include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "host/win32/AppTitle.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowHandleCast.h"
-#include "host/win32/forms/MessageLoop.h"
-#include "host/win32/forms/ModalMessageBox.h"
 
 namespace host::win32 {
 namespace {
@@ -46,6 +45,36 @@ std::int32_t AnswerOfBox(int pressed, bool yesNo) {
   return pressed == IDYES ? msgbox::kYes : msgbox::kNo;
 }
 
+// Modal to its owner while there is one (the owner takes no input until the box is
+// answered); with none, modal to the thread, so a command that finishes after its
+// window has gone still shows its box.
+int ShowModalMessageBox(HWND owner, const wchar_t* prompt, const wchar_t* caption, UINT buttons) {
+  UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
+  return ::MessageBoxW(owner, prompt, caption, buttons | modality);
+}
+
+// The program's file name without folder and extension, as a program that names no
+// title of its own is known.
+Text ProgramFileTitle() {
+  // The system cuts the name short, with ERROR_INSUFFICIENT_BUFFER on Vista and later
+  // (and Wine), when it does not fit; only what fits in the buffer is read.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return {};  // the longest path the system knows
+    path.resize(path.size() * 2);
+  }
+  path.erase(0, path.find_last_of(L"\\/:") + 1);
+  const std::size_t dot = path.find_last_of(L'.');
+  if (dot != std::wstring::npos && dot > 0) path.resize(dot);
+  return FromWide(path);
+}
+
 int CheckedLength(std::size_t length) {
   if (length > static_cast<std::size_t>(INT_MAX)) {
     throw StandardRuntimeError(run_error::kOverflow);
@@ -54,6 +83,13 @@ int CheckedLength(std::size_t length) {
 }
 
 }  // namespace
+
+Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
+
+Win32Host::Win32Host(Win32HostOptions options) : options_(std::move(options)) {
+  if (options_.appTitle.empty()) options_.appTitle = ProgramFileTitle();
+  if (!options_.boxOwner) options_.boxOwner = [] { return ::GetActiveWindow(); };
+}
 
 void Win32Host::CaptureLastError() {
   lastSystemError_ = static_cast<std::int32_t>(::GetLastError());
@@ -187,16 +223,19 @@ void Win32Host::PumpEvents() {
       ::PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    forms::DispatchThreadMessage(message);
+    if (options_.messageFilter && options_.messageFilter(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
   }
 }
 
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,
                                        const std::optional<Text>& title) {
-  const wchar_t* caption = title ? WidePointer(*title) : kAppTitle;
+  const wchar_t* caption = WidePointer(title ? *title : options_.appTitle);
   const bool yesNo = buttons == msgbox::kYesNo;
-  return AnswerOfBox(
-      forms::ShowModalMessageBox(WidePointer(prompt), caption, yesNo ? MB_YESNO : MB_OK), yesNo);
+  return AnswerOfBox(ShowModalMessageBox(options_.boxOwner(), WidePointer(prompt), caption,
+                                         yesNo ? MB_YESNO : MB_OK),
+                     yesNo);
 }
 
 std::string Win32Host::ToAnsi(const Text& text) const {

@@ -4,14 +4,43 @@
 // Single-threaded like the program: every call belongs to the user-interface thread.
 #pragma once
 
+#include <functional>
+
 #include "host/Host.h"
 #include "host/win32/LaunchedProcess.h"
 
+// As <windows.h> declares them (HWND and MSG), so that this header need not bring it in.
+struct HWND__;
+struct tagMSG;
+
 namespace host::win32 {
+
+// What the program that installs the host tells it about itself. The host knows
+// nothing of the program's windows beyond what these give it.
+struct Win32HostOptions {
+  // The title of every box shown without one of its own. Empty: the program's file
+  // name without its extension ("my_tool" for my_tool.exe).
+  Text appTitle;
+  // The window that owns each box, asked for right before the box opens: the box is
+  // then modal to it (MB_APPLMODAL; the window takes no input until the box is
+  // answered). Null: a box of its own, modal to the thread (MB_TASKMODAL). Unset: the
+  // thread's active window (GetActiveWindow), so the caller's window owns a box that a
+  // unit shows during its wait.
+  std::function<HWND__*()> boxOwner;
+  // Runs in PumpEvents for every message it takes (a WM_QUIT aside), before anything
+  // else; true when it has handled the message, which is then neither translated nor
+  // dispatched. For a window with controls that keeps its keyboard navigation while a
+  // unit waits: [&](MSG& message) { return IsDialogMessageW(window, &message) != FALSE; }.
+  // Unset: every message is translated and dispatched.
+  std::function<bool(tagMSG&)> messageFilter;
+};
 
 // Not final: the tests and the bench look into single calls by overriding them.
 class Win32Host : public Host {
  public:
+  Win32Host();
+  explicit Win32Host(Win32HostOptions options);
+
   ProcessHandle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                             std::uint32_t processId) override;
   std::uint32_t WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) override;
@@ -32,10 +61,11 @@ class Win32Host : public Host {
   // page still starts. The process handle is kept until OpenProcess of its id (or the
   // next launch, or the host's end), so the id stays valid until the caller opens it.
   std::int64_t LaunchProgram(const Text& commandLine) override;
-  // Dispatches everything pending; a WM_QUIT is posted again and ends the pump, so the
-  // outer message loop still sees it.
+  // Dispatches everything pending, each message through the message filter first; a
+  // WM_QUIT is posted again and ends the pump, so the outer message loop still sees it.
   void PumpEvents() override;
-  // Modal to the program's form while it is open, ownerless once it is gone.
+  // Modal to the box owner's window, or to the thread when it gives none; no title: the
+  // application's title.
   std::int32_t ShowMessageBox(const Text& prompt, std::int32_t buttons,
                               const std::optional<Text>& title) override;
 
@@ -45,6 +75,7 @@ class Win32Host : public Host {
  private:
   void CaptureLastError();
 
+  Win32HostOptions options_;
   std::int32_t lastSystemError_ = 0;
   LaunchedProcess launched_;
 };

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "host/SystemErrorText.h"
+#include "host/win32/WindowControl.h"
 #include "host/win32/WindowHandleCast.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/Frame.h"
@@ -89,6 +90,13 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
        &framedTextBoxTexts_},
       {"window of the text box", nullptr, host::win32::FromHwnd(ui_.textBox->Window()),
        ui_.textBox->Window(), u"", &textBoxTexts_},
+      // A program's own window as the control, as a program without our forms hands it.
+      {"text box's window as a WindowControl",
+       std::make_shared<host::win32::WindowControl>(ui_.textBox->Window()), 0,
+       ui_.textBox->Window(), u"Caption", &textBoxTexts_},
+      {"framed text box's window as a WindowControl",
+       std::make_shared<host::win32::WindowControl>(ui_.framedTextBox->Window()), 0,
+       ui_.framedTextBox->Window(), u"Caption", &framedTextBoxTexts_},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);

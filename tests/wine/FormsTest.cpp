@@ -9,6 +9,7 @@
 #include "host/win32/forms/CommandButton.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/Frame.h"
+#include "host/win32/forms/HostOptions.h"
 #include "host/win32/forms/Label.h"
 #include "host/win32/forms/OptionButton.h"
 #include "host/win32/forms/TextBox.h"
@@ -218,13 +219,17 @@ TEST_F(FormsTest, UnloadAsksQueryUnloadAndTakesTheControlsWindowsAlong) {
   EXPECT_EQ(Get(ui_.framedTextBox, u"Parent").ToObject(), ui_.frame);
 }
 
+// The box goes through the installed host, with the title that the program gave it.
 TEST_F(FormsTest, AFailingHandlerIsReportedAndStopsAtTheWindowProcedure) {
+  host::win32::Win32Host otherProgram(HostOptionsForForms(u"Another program"));
+  wine_test::CurrentHostFor installed(otherProgram);
   failQueryUnload_ = true;
   wine_test::MessageBoxCloser closer(IDOK);
   ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
 
   ASSERT_EQ(closer.Boxes().size(), 1u);
-  EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
+  EXPECT_EQ(closer.Boxes()[0].title, L"Another program");
+  EXPECT_EQ(closer.Boxes()[0].owner, ui_.form->Window());
   EXPECT_EQ(closer.Boxes()[0].prompt,
             L"Run-time error '438':\r\n\r\nObject doesn't support this property or method");
   EXPECT_TRUE(::IsWindow(ui_.form->Window())) << "the failed handler still closed the form";

@@ -10,6 +10,7 @@ namespace {
 
 class LateOpeningHost : public host::win32::Win32Host {
  public:
+  LateOpeningHost() : Win32Host(wine_test::ProgramHostOptions()) {}
   host::ProcessHandle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                                   std::uint32_t processId) override {
     wine_test::WaitUntilItsIdCouldBeFreed(processId);

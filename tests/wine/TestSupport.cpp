@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <utility>
 #include <vector>
 
 #include "host/win32/WideText.h"
@@ -51,6 +52,12 @@ std::wstring WindowTextOf(HWND window) {
   text.resize(
       static_cast<std::size_t>(::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
   return text;
+}
+
+UniqueWindow MakeWindow(const wchar_t* text, HWND parent, DWORD style) {
+  style |= WS_VISIBLE | (parent != nullptr ? WS_CHILD : WS_OVERLAPPEDWINDOW);
+  return UniqueWindow(::CreateWindowExW(0, L"STATIC", text, style, 10, 10, 300, 200, parent,
+                                        nullptr, ::GetModuleHandleW(nullptr), nullptr));
 }
 
 std::wstring ChildPath() {
@@ -171,7 +178,7 @@ CountingWindow::CountingWindow() {
 
 CountingWindow::~CountingWindow() { ::DestroyWindow(window_); }
 
-void CountingWindow::PostWmApp() const { ::PostMessageW(window_, WM_APP, 0, 0); }
+void CountingWindow::PostWmApp(WPARAM wParam) const { ::PostMessageW(window_, WM_APP, wParam, 0); }
 
 LRESULT CALLBACK CountingWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
@@ -183,7 +190,8 @@ LRESULT CALLBACK CountingWindow::WindowProc(HWND window, UINT message, WPARAM wP
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-MessageBoxCloser::MessageBoxCloser(int button) : button_(button) {
+MessageBoxCloser::MessageBoxCloser(int button, std::function<void()> whileOpen)
+    : button_(button), whileOpen_(std::move(whileOpen)) {
   activeCloser = this;
   timer_ = ::SetTimer(nullptr, 0, 50, &MessageBoxCloser::Tick);
 }
@@ -211,6 +219,7 @@ BOOL CALLBACK MessageBoxCloser::InspectWindow(HWND window, LPARAM closer) {
   box.owner = ::GetWindow(window, GW_OWNER);
   box.ownerEnabled = box.owner != nullptr && ::IsWindowEnabled(box.owner);
   self->boxes_.push_back(box);
+  if (self->whileOpen_) self->whileOpen_();
   // Hides the box at once, so that the next tick does not take it again.
   if (self->button_ == kCloseButton) {
     ::SendMessageW(window, WM_CLOSE, 0, 0);

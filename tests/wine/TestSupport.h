@@ -24,7 +24,10 @@
 
 namespace wine_test {
 
-// The host that main() installs as host::Current().
+// What the program installs the Win32 host with: our forms own the boxes and route
+// their keyboard navigation, the boxes say "Runheld".
+host::win32::Win32HostOptions ProgramHostOptions();
+// The host that main() installs as host::Current(), made with ProgramHostOptions().
 host::win32::Win32Host& InstalledHost();
 
 // "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
@@ -98,7 +101,7 @@ class CountingWindow {
   CountingWindow(const CountingWindow&) = delete;
   CountingWindow& operator=(const CountingWindow&) = delete;
 
-  void PostWmApp() const;
+  void PostWmApp(WPARAM wParam = 0) const;
   int AppMessagesDispatched() const { return dispatched_; }
 
  private:
@@ -108,12 +111,13 @@ class CountingWindow {
 };
 
 // While it lives, a thread timer looks for message boxes (#32770) of this thread every
-// 50 ms, notes each one and answers it with `button` (IDOK, IDYES, IDNO; IDCANCEL is
-// Escape), or with its close button for kCloseButton.
+// 50 ms, notes each one, calls `whileOpen` (to look at the rest of the screen while the
+// box is up) and answers it with `button` (IDOK, IDYES, IDNO; IDCANCEL is Escape), or
+// with its close button for kCloseButton.
 class MessageBoxCloser {
  public:
   static constexpr int kCloseButton = -1;
-  explicit MessageBoxCloser(int button = IDOK);
+  explicit MessageBoxCloser(int button = IDOK, std::function<void()> whileOpen = {});
   ~MessageBoxCloser();
   MessageBoxCloser(const MessageBoxCloser&) = delete;
   MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
@@ -131,6 +135,7 @@ class MessageBoxCloser {
   static BOOL CALLBACK InspectWindow(HWND window, LPARAM closer);
 
   int button_;
+  std::function<void()> whileOpen_;
   UINT_PTR timer_ = 0;
   std::vector<Box> boxes_;
 };
@@ -149,5 +154,24 @@ TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
                       std::function<void()> onFramedTextBoxChange = {});
 
 std::wstring WindowTextOf(HWND window);
+
+// A window of the test's own, destroyed when its owner goes.
+struct WindowDestroyer {
+  void operator()(HWND window) const { ::DestroyWindow(window); }
+};
+using UniqueWindow = host::win32::UniqueResource<HWND, WindowDestroyer>;
+
+// A plain window of the system's STATIC class, as a program's own window would be:
+// shown top-level when `parent` is null, else a visible child of it.
+UniqueWindow MakeWindow(const wchar_t* text, HWND parent = nullptr, DWORD style = 0);
+
+// Installs `host` as host::Current() while it lives; InstalledHost() again afterwards.
+class CurrentHostFor {
+ public:
+  explicit CurrentHostFor(host::Host& host) { host::SetCurrent(&host); }
+  ~CurrentHostFor() { host::SetCurrent(&InstalledHost()); }
+  CurrentHostFor(const CurrentHostFor&) = delete;
+  CurrentHostFor& operator=(const CurrentHostFor&) = delete;
+};
 
 }  // namespace wine_test

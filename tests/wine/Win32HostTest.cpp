@@ -2,12 +2,13 @@
 // pump, timers, message boxes, the search path and the ANSI conversions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "host/SystemErrorText.h"
 #include "host/win32/WindowHandleCast.h"
-#include "host/win32/forms/Form.h"
 
 namespace {
 
@@ -199,6 +200,46 @@ TEST(PumpEventsTest, DispatchesWhatIsPendingAndLeavesQuitForTheOuterLoop) {
   EXPECT_EQ(message.wParam, 42u);
 }
 
+TEST(PumpEventsTest, TheInstallersFilterSeesEachMessageFirstAndWhatItTakesIsNotDispatched) {
+  std::vector<WPARAM> filtered;
+  host::win32::Win32HostOptions options;
+  options.messageFilter = [&](MSG& message) {
+    if (message.message != WM_APP) return false;
+    filtered.push_back(message.wParam);
+    return message.wParam == 1;
+  };
+  host::win32::Win32Host host(std::move(options));
+  wine_test::CountingWindow window;
+  window.PostWmApp(1);
+  window.PostWmApp(2);
+  ::PostQuitMessage(7);
+
+  host.PumpEvents();
+
+  EXPECT_EQ(filtered, (std::vector<WPARAM>{1, 2}));
+  EXPECT_EQ(window.AppMessagesDispatched(), 1) << "the message the filter took was dispatched";
+  MSG message;
+  ASSERT_TRUE(::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT)) << "the quit went to the filter";
+}
+
+// Without a filter, keys are translated as in any message loop: an edit box gets the
+// character of a key pressed on it.
+TEST(PumpEventsTest, WithoutAFilterKeysAreTranslatedAndDispatched) {
+  host::win32::Win32Host host;
+  wine_test::UniqueWindow top = wine_test::MakeWindow(L"Top");
+  wine_test::UniqueWindow edit(::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100,
+                                                 20, top.get(), nullptr, nullptr, nullptr));
+  ASSERT_TRUE(edit);
+  ::SetFocus(edit.get());
+  ::PostMessageW(edit.get(), WM_KEYDOWN, 'A', 1);
+  ::PostMessageW(edit.get(), WM_KEYUP, 'A', 0xC0000001);
+
+  host.PumpEvents();
+
+  EXPECT_EQ(wine_test::WindowTextOf(edit.get()), L"a");
+}
+
 int timerTicks = 0;
 void HOST_CALLBACK CountTick(void*, std::uint32_t, std::uintptr_t, std::uint32_t) { ++timerTicks; }
 
@@ -222,33 +263,82 @@ TEST(TimerTest, CallbackRunsInsidePumpEventsUntilStopped) {
   EXPECT_NE(host.LastSystemError(), 0);
 }
 
-TEST(MessageBoxTest, IsModalToTheActiveWindowAndAnswersWithTheButtonPressed) {
-  auto& host = InstalledHost();
-  host::win32::forms::FormCreateArgs ownerArgs;
-  ownerArgs.caption = u"Owner";
-  auto form = host::win32::forms::Form::Create(ownerArgs);
-  form->Show();
-  ::SetActiveWindow(form->Window());
+// The host knows no window of the program but what its installer tells it: by default
+// a box is owned by the thread's active window, whichever window that is.
+TEST(MessageBoxTest, IsModalToTheBoxOwnerAndAnswersWithTheButtonPressed) {
+  using wine_test::MakeWindow;
+  wine_test::UniqueWindow active = MakeWindow(L"Active window");
+  wine_test::UniqueWindow other = MakeWindow(L"Other window");
+  ASSERT_TRUE(active && other);
+  struct Case {
+    const char* owner;
+    std::function<HWND()> boxOwner;  // unset: the default
+    HWND expectedOwner;
+  };
+  const Case cases[] = {
+      {.owner = "the default: the active window", .boxOwner = {}, .expectedOwner = active.get()},
+      {.owner = "the installer's window",
+       .boxOwner = [&] { return other.get(); },
+       .expectedOwner = other.get()},
+      {.owner = "none, from the installer",
+       .boxOwner = [] { return HWND{}; },
+       .expectedOwner = nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    host::win32::Win32HostOptions options;
+    if (c.boxOwner) options.boxOwner = c.boxOwner;
+    host::win32::Win32Host host(std::move(options));
+    ::SetActiveWindow(active.get());
+    ASSERT_EQ(::GetActiveWindow(), active.get());
 
-  std::int32_t answer = 0;
-  {
-    wine_test::MessageBoxCloser closer(IDNO);
-    answer = host.ShowMessageBox(u"First line\r\nSecond line", host::msgbox::kYesNo, u"Asking");
-    ASSERT_EQ(closer.Boxes().size(), 1u);
-    const auto& box = closer.Boxes()[0];
-    EXPECT_EQ(box.title, L"Asking");
-    EXPECT_EQ(box.prompt, L"First line\r\nSecond line");
-    EXPECT_EQ(box.owner, form->Window());
-    EXPECT_FALSE(box.ownerEnabled) << "the owner takes no input while the box is open";
+    bool otherWindowsEnabled = true;
+    std::int32_t answer = 0;
+    {
+      wine_test::MessageBoxCloser closer(IDNO, [&] {
+        otherWindowsEnabled = ::IsWindowEnabled(active.get()) && ::IsWindowEnabled(other.get());
+      });
+      answer = host.ShowMessageBox(u"First line\r\nSecond line", host::msgbox::kYesNo, u"Asking");
+      ASSERT_EQ(closer.Boxes().size(), 1u);
+      const auto& box = closer.Boxes()[0];
+      EXPECT_EQ(box.title, L"Asking");
+      EXPECT_EQ(box.prompt, L"First line\r\nSecond line");
+      EXPECT_EQ(box.owner, c.expectedOwner);
+      if (c.expectedOwner != nullptr) {
+        EXPECT_FALSE(box.ownerEnabled) << "the owner takes no input while the box is open";
+      } else {
+        // Modal to the thread: none of its windows takes input while the box is open.
+        EXPECT_FALSE(otherWindowsEnabled);
+      }
+    }
+    EXPECT_EQ(answer, host::msgbox::kNo);
+    EXPECT_TRUE(::IsWindowEnabled(active.get()) && ::IsWindowEnabled(other.get()));
   }
-  EXPECT_EQ(answer, host::msgbox::kNo);
-  EXPECT_TRUE(::IsWindowEnabled(form->Window()));
+}
 
-  wine_test::MessageBoxCloser closer(IDOK);
-  EXPECT_EQ(host.ShowMessageBox(u"No title given", host::msgbox::kOkOnly, std::nullopt),
-            host::msgbox::kOk);
-  ASSERT_EQ(closer.Boxes().size(), 1u);
-  EXPECT_EQ(closer.Boxes()[0].title, L"Runheld");
+TEST(MessageBoxTest, AnUntitledBoxShowsTheInstallersTitleElseTheProgramsName) {
+  struct Case {
+    host::Text appTitle;
+    std::optional<host::Text> boxTitle;
+    std::wstring shown;
+  };
+  const Case cases[] = {
+      {.appTitle = u"My Tool \u00E9\u03A9",
+       .boxTitle = std::nullopt,
+       .shown = L"My Tool \u00E9\u03A9"},
+      {.appTitle = u"My Tool", .boxTitle = u"Its own", .shown = L"Its own"},
+      {.appTitle = u"", .boxTitle = std::nullopt, .shown = L"wine_host_tests"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(host::Utf8FromText(c.appTitle));
+    host::win32::Win32HostOptions options;
+    options.appTitle = c.appTitle;
+    host::win32::Win32Host host(std::move(options));
+    wine_test::MessageBoxCloser closer(IDOK);
+    EXPECT_EQ(host.ShowMessageBox(u"Done.", host::msgbox::kOkOnly, c.boxTitle), host::msgbox::kOk);
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(closer.Boxes()[0].title, c.shown);
+  }
 }
 
 TEST(MessageBoxTest, AYesNoBoxDismissedWithoutAnAnswerSaysNo) {

@@ -3,11 +3,16 @@
 
 #include "TestSupport.h"
 #include "host/Host.h"
+#include "host/win32/forms/HostOptions.h"
 
 namespace wine_test {
 
+host::win32::Win32HostOptions ProgramHostOptions() {
+  return host::win32::forms::HostOptionsForForms(u"Runheld");
+}
+
 host::win32::Win32Host& InstalledHost() {
-  static host::win32::Win32Host host;
+  static host::win32::Win32Host host(ProgramHostOptions());
   return host;
 }
 

@@ -1,13 +1,9 @@
 #include "host/win32/forms/CallbackGuard.h"
 
-#include <windows.h>
-
 #include <new>
 
+#include "host/Host.h"
 #include "host/RuntimeError.h"
-#include "host/win32/AppTitle.h"
-#include "host/win32/WideText.h"
-#include "host/win32/forms/ModalMessageBox.h"
 
 namespace host::win32::forms {
 namespace {
@@ -15,9 +11,11 @@ namespace {
 constexpr std::int32_t kOutOfMemory = 7;
 constexpr std::int32_t kInternalError = 51;
 
+// Through the installed host, so that the box carries the program's title and the owner
+// that the program gives its boxes, like every other box.
 void ShowRunTimeErrorBox(std::int32_t number, const Text& description) {
   Text prompt = u"Run-time error '" + DecimalText(number) + u"':\r\n\r\n" + description;
-  ShowModalMessageBox(WidePointer(prompt), kAppTitle, MB_OK);
+  host::Current().ShowMessageBox(prompt, msgbox::kOkOnly, std::nullopt);
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ void ReportUnhandledException(std::exception_ptr failure) noexcept {
       ShowRunTimeErrorBox(kInternalError, u"Internal error");
     }
   } catch (...) {
-    // Nothing is left to report with.
+    // Nothing is left to report with (no host installed, or the box itself failed).
   }
 }
 

@@ -1,8 +1,8 @@
 #include "host/win32/forms/Control.h"
 
 #include "host/win32/WideText.h"
+#include "host/win32/WindowText.h"
 #include "host/win32/forms/CallbackGuard.h"
-#include "host/win32/forms/WindowText.h"
 
 namespace host::win32::forms {
 namespace {
@@ -23,8 +23,8 @@ int NextControlId() {
 
 }  // namespace
 
-RuntimeError ObjectUnloadedError() { return RuntimeError(364, u"Object was unloaded"); }
-RuntimeError ReadOnlyPropertyError() { return RuntimeError(383, u"Property is read-only"); }
+RuntimeError ObjectUnloadedError() { return StandardRuntimeError(run_error::kObjectUnloaded); }
+RuntimeError ReadOnlyPropertyError() { return StandardRuntimeError(run_error::kReadOnlyProperty); }
 
 Control::Control(ControlContainer& container, const ControlWindowClass& windowClass,
                  const Text& text, const ControlCreateArgs& args)

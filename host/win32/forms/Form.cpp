@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "host/win32/WideText.h"
+#include "host/win32/WindowText.h"
 #include "host/win32/forms/CallbackGuard.h"
 #include "host/win32/forms/Control.h"
 #include "host/win32/forms/EventHandlers.h"
 #include "host/win32/forms/MessageLoop.h"
 #include "host/win32/forms/Twips.h"
-#include "host/win32/forms/WindowText.h"
 
 namespace host::win32::forms {
 namespace {

@@ -3,10 +3,7 @@
 #include "host/win32/forms/Form.h"
 
 namespace host::win32::forms {
-namespace {
 
-// True when the message was a keystroke for one of our forms and has been handled as
-// such; it is then neither translated nor dispatched.
 bool RouteKeyboardNavigation(MSG& message) {
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
   if (message.hwnd == nullptr) return false;
@@ -14,6 +11,8 @@ bool RouteKeyboardNavigation(MSG& message) {
   if (root == nullptr || !IsFormWindow(root)) return false;
   return ::IsDialogMessageW(root, &message) != FALSE;
 }
+
+namespace {
 
 // A thread message of our own, which nobody dispatches or answers: it only makes
 // GetMessage return. Not WM_QUIT, which would also end the pump of a command still

@@ -9,6 +9,11 @@
 
 namespace host::win32::forms {
 
+// True when the message was a keystroke for one of our forms and has been handled as
+// such (Tab, arrows, Enter); it is then neither translated nor dispatched. The Win32
+// host's message filter while our forms are open.
+bool RouteKeyboardNavigation(MSG& message);
+
 // Keyboard navigation for a form's controls first; everything else is translated and
 // dispatched.
 void DispatchThreadMessage(MSG& message);

@@ -14,12 +14,12 @@ namespace reason = host::unload_reason;
 using host::msgbox::kNo;
 using host::msgbox::kYes;
 
-constexpr char kEnhancedQuestion[] =
-    "The shelled program in RunholdEnhanced: \r\nNotepad.exe\r\nis still running. Are you sure "
-    "you want to close this form?";
-constexpr char kSimpleQuestion[] =
-    "The shelled program in RunholdSimple: \r\nNotepad.exe\r\nis still running. Are you sure you "
-    "want to close this form?";
+constexpr char kNotepad[] = "Notepad.exe";
+// The question about a unit, with the command line that the unit reports.
+std::string Question(const std::string& unit, const std::string& commandLine) {
+  return "The shelled program in " + unit + ": \r\n" + commandLine +
+         "\r\nis still running. Are you sure you want to close this form?";
+}
 constexpr char kEnhancedFinished[] = "RunholdEnhanced ended with a result of: True";
 constexpr char kEnhancedCancelled[] =
     "RunholdEnhanced ended with a result of: False\r\nRunhold Error Number: 0\r\nError "
@@ -38,6 +38,11 @@ struct CloseRow {
   bool formStays = false;
   // The result boxes in the order they come (the inner run's first).
   std::vector<std::string> results = {};
+  // Set: that unit runs for another caller on this command line instead of for the
+  // form's command, and `otherResults` are what those calls return, inner first.
+  const char16_t* enhancedLine = nullptr;
+  const char16_t* simpleLine = nullptr;
+  std::vector<std::string> otherResults = {};
 };
 
 void PrintTo(const CloseRow& row, std::ostream* out) { *out << row.name; }
@@ -123,6 +128,63 @@ const CloseRow kCloseRows[] = {
      .waiting = Waiting::kBoth,
      .reason = reason::kAppTaskManager,
      .results = {kSimpleCancelled, kEnhancedCancelled}},
+
+    // Reasons that no close of ours gives count as a close from outside as well.
+    {.name = "NothingWaitingReason4", .waiting = Waiting::kNone, .reason = 4},
+    {.name = "SimpleReason5",
+     .waiting = Waiting::kSimple,
+     .reason = 5,
+     .results = {kSimpleCancelled}},
+    {.name = "EnhancedReasonMinus1",
+     .waiting = Waiting::kEnhanced,
+     .reason = -1,
+     .results = {kEnhancedCancelled}},
+    {.name = "BothReason4",
+     .waiting = Waiting::kBoth,
+     .reason = 4,
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+    {.name = "BothReason5",
+     .waiting = Waiting::kBoth,
+     .reason = 5,
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+    {.name = "BothReasonMinus1",
+     .waiting = Waiting::kBoth,
+     .reason = -1,
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+
+    // The questions quote what each unit reports as its command line, whoever started it.
+    {.name = "EnhancedOwnLineYes",
+     .waiting = Waiting::kEnhanced,
+     .reason = reason::kFormControlMenu,
+     .answers = {kYes},
+     .questions = {"RunholdEnhanced"},
+     .enhancedLine = u"\"C:\\Program Files\\Tools\\wait.exe\" /t 30",
+     .otherResults = {"RunholdEnhanced False 0"}},
+    {.name = "SimpleOwnLineNo",
+     .waiting = Waiting::kSimple,
+     .reason = reason::kFormCode,
+     .answers = {kNo},
+     .questions = {"Runhold"},
+     .formStays = true,
+     .simpleLine = u"cmd /c ping -n 30 localhost",
+     .otherResults = {"RunholdSimple True"}},
+    {.name = "BothOwnLinesYesNo",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormControlMenu,
+     .answers = {kYes, kNo},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .formStays = true,
+     .enhancedLine = u"C:\\Werkzeuge\\Gr\u00F6\u00DFe.exe -a",
+     .simpleLine = u"notepad.exe  C:\\notes.txt",
+     .otherResults = {"RunholdSimple True", "RunholdEnhanced False 0"}},
+    {.name = "EnhancedFormSimpleOwnLineYesYes",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormCode,
+     .answers = {kYes, kYes},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .results = {kEnhancedCancelled},
+     .simpleLine = u"backup.cmd /full",
+     .otherResults = {"RunholdSimple False"}},
 };
 
 class CloseConfirmationTest : public FormTest, public ::testing::WithParamInterface<CloseRow> {};
@@ -131,6 +193,16 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
   const CloseRow& row = GetParam();
   for (const std::int32_t answer : row.answers) fake.QueueMessageBoxAnswer(answer);
   const auto close = [this, &row] { Close(row.reason); };
+  const auto startEnhanced = [this, &row] {
+    if (row.enhancedLine != nullptr) return RunEnhancedAsOtherCaller(row.enhancedLine);
+    ChooseEnhanced();
+    Click(u"btnShellToNotepad");
+  };
+  const auto startSimple = [this, &row] {
+    if (row.simpleLine != nullptr) return RunSimpleAsOtherCaller(row.simpleLine);
+    Click(u"optSimple");
+    Click(u"btnShellToNotepad");
+  };
 
   switch (row.waiting) {
     case Waiting::kNone:
@@ -138,33 +210,32 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
       break;
     case Waiting::kEnhanced:
     case Waiting::kSimple:
-      if (row.waiting == Waiting::kEnhanced) ChooseEnhanced();
       Step(close);
       Step([this] { EndEveryProgram(); });
-      Click(u"btnShellToNotepad");
+      row.waiting == Waiting::kEnhanced ? startEnhanced() : startSimple();
       break;
     case Waiting::kBoth:
       // A simple run started inside the enhanced run's wait, and the close inside that.
-      ChooseEnhanced();
-      Step([this] {
-        Click(u"optSimple");
-        Click(u"btnShellToNotepad");
-      });
+      Step(startSimple);
       Step(close);
       Step([this] { EndEveryProgram(); });
-      Click(u"btnShellToNotepad");
+      startEnhanced();
       break;
   }
 
   EXPECT_EQ(QuestionTitles(), row.questions);
   for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) {
     if (box.buttons != host::msgbox::kYesNo) continue;
-    EXPECT_EQ(U8(box.prompt), *box.title == u"Runhold" ? kSimpleQuestion : kEnhancedQuestion);
+    const bool simple = *box.title == u"Runhold";
+    const char16_t* line = simple ? row.simpleLine : row.enhancedLine;
+    EXPECT_EQ(U8(box.prompt), Question(simple ? "RunholdSimple" : "RunholdEnhanced",
+                                       line != nullptr ? U8(line) : kNotepad));
   }
   ASSERT_EQ(cancelUnloadAnswers.size(), 1u);
   EXPECT_EQ(cancelUnloadAnswers[0], row.formStays ? host::kTrue : host::kFalse);
   EXPECT_EQ(formLoaded, row.formStays);
   EXPECT_EQ(OkBoxPrompts(), row.results);
+  EXPECT_EQ(otherCallerResults, row.otherResults);
   EXPECT_EQ(fake.OpenHandleCount(), 0);
   EXPECT_EQ(fake.ActiveTimerCount(), 0);
 

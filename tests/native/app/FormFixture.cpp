@@ -4,7 +4,9 @@
 
 #include "app/form/frmTestDesign.h"
 #include "host/UnloadReason.h"
+#include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleState.h"
 
 namespace form_test {
@@ -122,6 +124,27 @@ void FormTest::EndProgram(std::size_t launch) {
 
 void FormTest::EndEveryProgram() {
   for (const FakeHost::LaunchMade& launch : fake.Launches()) fake.EndProcess(launch.processId);
+}
+
+namespace {
+std::string ResultWord(host::Boolean result) { return result == host::kTrue ? "True" : "False"; }
+}  // namespace
+
+void FormTest::RunSimpleAsOtherCaller(const Text& commandLine) {
+  const host::Boolean result = modRunholdSimple::F_7_AB_1_RunholdSimple(commandLine);
+  otherCallerResults.push_back("RunholdSimple " + ResultWord(result));
+}
+
+void FormTest::RunEnhancedAsOtherCaller(const Text& commandLine) {
+  const host::Variant messages = host::Variant::FromArray(
+      host::VariantArray::OfElements(0, {host::Variant::FromString(u"Busy.")}, u"String"));
+  const std::int32_t statusWindow = fake.AddWindow();
+  std::int32_t errorNumber = -1;
+  Text errorText;
+  const host::Boolean result = modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
+      commandLine, host::ObjectRef{}, statusWindow, 1, messages, 500, errorNumber, errorText, u"");
+  otherCallerResults.push_back("RunholdEnhanced " + ResultWord(result) + " " +
+                               std::to_string(errorNumber));
 }
 
 std::vector<std::string> FormTest::Writes() const {

@@ -50,6 +50,14 @@ class FormTest : public ::testing::Test {
   void EndProgram(std::size_t launch);
   void EndEveryProgram();
 
+  // Another caller of the units in the same program, on a command line of its own (the
+  // form's command always runs "Notepad.exe"); the enhanced run shows its texts in a
+  // window of that caller. What each call returned is kept in the order the calls
+  // return: "RunholdSimple True", "RunholdEnhanced False 0" (with the error number).
+  void RunSimpleAsOtherCaller(const Text& commandLine);
+  void RunEnhancedAsOtherCaller(const Text& commandLine);
+  std::vector<std::string> otherCallerResults;
+
   // The form's property writes since start, as "control.property=value".
   std::vector<std::string> Writes() const;
   std::vector<std::string> BoxPrompts() const;

@@ -1,6 +1,9 @@
 // The call's contract around the run: the internal array and form helpers, the
 // companions, which property of a control takes the texts, and the unit's own copy of
 // the caller's messages.
+#include <iterator>
+#include <stdexcept>
+
 #include "EnhancedFixture.h"
 
 namespace enhanced_test {
@@ -116,14 +119,55 @@ TEST_F(EnhancedTest, ChangesToTheCallersArrayDoNotReachTheRun) {
             (std::vector<std::string>{"Initializing", "Running Notepad.", kEndMessage}));
 }
 
+// Callers compare A_7_AB_1_ErrorNumber with these names or with the bare numbers, so no
+// number may ever move: listed in the order of the error table, each is its position.
+TEST(PublishedErrorNumbersTest, KeepTheirNumbers) {
+  const std::int32_t published[] = {error::kNone,
+                                    error::kBlankCommandLine,
+                                    error::kAlreadyRunning,
+                                    error::kNoTarget,
+                                    error::kTwoTargets,
+                                    error::kNotAWindow,
+                                    error::kNotAVisibleWindow,
+                                    error::kNoCaptionOrText,
+                                    error::kSetWindowTextFailed,
+                                    error::kNotAnArray,
+                                    error::kUnallocatedArray,
+                                    error::kNotStrings,
+                                    error::kLaunchFailed,
+                                    error::kOpenProcessFailed,
+                                    error::kWaitAbandoned,
+                                    error::kWaitFailed,
+                                    error::kWaitUnexpected,
+                                    error::kSetTimerFailed};
+  ASSERT_EQ(std::size(published), 18u);
+  for (std::size_t i = 0; i < std::size(published); ++i) {
+    EXPECT_EQ(published[i], static_cast<std::int32_t>(i)) << "entry " << i;
+  }
+}
+
 TEST_F(EnhancedTest, OutParametersAreResetEvenWhenNothingGoesWrong) {
   EnhancedCall call = WindowCall();
   NextProgramRunsFor(0);
   call.errorNumber = 99;
   call.errorText = u"left over";
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(call.errorText, u"");
+}
+
+// Without a host the call is a wiring mistake: it says so before it touches the unit.
+TEST(RunholdEnhancedWithoutHostTest, CallThrowsLogicErrorAfterResettingItsOutputsOnly) {
+  ResetModuleStateForTesting();
+  EnhancedCall call;
+  call.window = 0x10010;
+  EXPECT_THROW(call.Run(), std::logic_error);
+  EXPECT_EQ(call.errorNumber, error::kNone);
+  EXPECT_EQ(call.errorText, u"");
+  EXPECT_EQ(F_7_AB_1_RunholdEnhancedCommandLine(), u"");
+  EXPECT_TRUE(F_7_AB_1_CancelRunholdEnhanced().IsEmpty());
+  EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
+  ResetModuleStateForTesting();
 }
 
 }  // namespace

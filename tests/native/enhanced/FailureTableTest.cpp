@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "EnhancedFixture.h"
-#include "launchers/modRunholdEnhancedErrorTexts.h"
 
 namespace enhanced_test {
 namespace {
@@ -69,7 +68,7 @@ const FailureRow kRows[] = {
        c.commandLine = u"    ";
      },
      std::nullopt,
-     1,
+     error::kBlankCommandLine,
      "The command line to F_7_AB_1_RunholdEnhanced was blank.",
      {},
      CommandLineAfter::kUnchanged,
@@ -80,7 +79,7 @@ const FailureRow kRows[] = {
        c.commandLine.clear();
      },
      std::nullopt,
-     1,
+     error::kBlankCommandLine,
      "The command line to F_7_AB_1_RunholdEnhanced was blank.",
      {},
      CommandLineAfter::kUnchanged,
@@ -88,7 +87,7 @@ const FailureRow kRows[] = {
     {"SecondCallWhileRunning",
      [](EnhancedTest& t, EnhancedCall& c) { c = t.WindowCall(); },
      std::nullopt,
-     2,
+     error::kAlreadyRunning,
      "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
      "a time.",
      {},
@@ -101,7 +100,7 @@ const FailureRow kRows[] = {
        c.commandLine = u" ";
      },
      std::nullopt,
-     2,
+     error::kAlreadyRunning,
      "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
      "a time.",
      {},
@@ -111,7 +110,7 @@ const FailureRow kRows[] = {
     {"NoTarget",
      [](EnhancedTest&, EnhancedCall&) {},
      std::nullopt,
-     3,
+     error::kNoTarget,
      "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
      "receive messages.",
      {},
@@ -120,7 +119,7 @@ const FailureRow kRows[] = {
     {"TabOnlyCommandLineIsNotBlank",
      [](EnhancedTest&, EnhancedCall& c) { c.commandLine = u"\t"; },
      std::nullopt,
-     3,
+     error::kNoTarget,
      "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
      "receive messages.",
      {},
@@ -132,7 +131,7 @@ const FailureRow kRows[] = {
        c.control = host::fake::MakeLabel(t.AddForm().form);
      },
      std::nullopt,
-     4,
+     error::kTwoTargets,
      "The Message HWnd was not zero and the Message Control is not Nothing. Only one of these "
      "parameters may be used.",
      {},
@@ -141,7 +140,7 @@ const FailureRow kRows[] = {
     {"NotAWindow",
      [](EnhancedTest&, EnhancedCall& c) { c.window = 4242; },
      std::nullopt,
-     5,
+     error::kNotAWindow,
      "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a valid window.",
      {},
      CommandLineAfter::kStored,
@@ -149,7 +148,7 @@ const FailureRow kRows[] = {
     {"HiddenWindow",
      [](EnhancedTest& t, EnhancedCall& c) { c.window = t.fake.AddWindow(false); },
      std::nullopt,
-     6,
+     error::kNotAVisibleWindow,
      "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a visible "
      "window.",
      {},
@@ -158,7 +157,7 @@ const FailureRow kRows[] = {
     {"ControlWithoutCaptionOrText",
      [](EnhancedTest& t, EnhancedCall& c) { c.control = PictureOn(t.AddForm().form); },
      std::nullopt,
-     7,
+     error::kNoCaptionOrText,
      "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
      {},
      CommandLineAfter::kStored,
@@ -177,7 +176,7 @@ const FailureRow kRows[] = {
        c.control = control;
      },
      std::nullopt,
-     7,
+     error::kNoCaptionOrText,
      "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
      {},
      CommandLineAfter::kStored,
@@ -188,7 +187,7 @@ const FailureRow kRows[] = {
        t.fake.FailNextSetWindowText(1400);
      },
      std::nullopt,
-     8,
+     error::kSetWindowTextFailed,
      "An error occurred in SetWindowText with HWnd: {hwnd}\r\nSystem Error: 1400\r\n"
      "Description:  " +
          kInvalidWindow,
@@ -201,7 +200,7 @@ const FailureRow kRows[] = {
        c.cycleSeconds = 0;
      },
      std::nullopt,
-     0,
+     error::kNone,
      "",
      {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
      CommandLineAfter::kStored,
@@ -213,7 +212,7 @@ const FailureRow kRows[] = {
        c.messages = host::Variant();  // the cycle time is tested before the array
      },
      std::nullopt,
-     0,
+     error::kNone,
      "",
      {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
      CommandLineAfter::kStored,
@@ -224,7 +223,7 @@ const FailureRow kRows[] = {
        c.messages = host::Variant::FromString(u"Please Wait.");
      },
      std::nullopt,
-     9,
+     error::kNotAnArray,
      "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
      "Its TypeName is: 'String'.",
      {},
@@ -236,7 +235,7 @@ const FailureRow kRows[] = {
        c.messages = host::Variant();
      },
      std::nullopt,
-     9,
+     error::kNotAnArray,
      "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
      "Its TypeName is: 'Empty'.",
      {},
@@ -248,7 +247,7 @@ const FailureRow kRows[] = {
        c.messages = host::Variant::FromArray(host::VariantArray::Unallocated(u"String"));
      },
      std::nullopt,
-     10,
+     error::kUnallocatedArray,
      "The array A_7_AB_1_MessageArray is an unallocated array.",
      {},
      CommandLineAfter::kStored,
@@ -260,7 +259,7 @@ const FailureRow kRows[] = {
            1, {host::Variant::FromLong(7), host::Variant::FromString(u"Please Wait.")}));
      },
      std::nullopt,
-     11,
+     error::kNotStrings,
      "The array A_7_AB_1_MessageArray is an does not contains String type values.",
      {},
      CommandLineAfter::kStored,
@@ -271,7 +270,7 @@ const FailureRow kRows[] = {
        c.messages = host::Variant::FromArray(host::VariantArray::WithBounds({{0, -1}}, u"String"));
      },
      host::run_error::kSubscriptOutOfRange,
-     0,
+     error::kNone,
      "",
      {},
      CommandLineAfter::kStored,
@@ -283,7 +282,7 @@ const FailureRow kRows[] = {
            host::Variant::FromArray(host::VariantArray::WithBounds({{0, 1}, {0, 1}}, u"String"));
      },
      host::run_error::kSubscriptOutOfRange,
-     0,
+     error::kNone,
      "",
      {},
      CommandLineAfter::kStored,
@@ -294,7 +293,7 @@ const FailureRow kRows[] = {
        c.cycleSeconds = 2147484;
      },
      host::run_error::kOverflow,
-     0,
+     error::kNone,
      "",
      {},
      CommandLineAfter::kStored,
@@ -305,7 +304,7 @@ const FailureRow kRows[] = {
        t.fake.FailNextSetTimer(8);
      },
      std::nullopt,
-     17,
+     error::kSetTimerFailed,
      std::string("An error occurred setting the Windows Timer with SetTimer.\r\n"
                  "System Error Number: 8\r\nDescription:         ") +
          kNotEnoughMemoryText,
@@ -322,7 +321,7 @@ const FailureRow kRows[] = {
        t.fake.QueueLaunch(launch);
      },
      std::nullopt,
-     12,
+     error::kLaunchFailed,
      std::string("The Shell command failed with command line \"NoSuchProgram.exe /x\"\r\n"
                  "Run Error:         53\r\nError Description: File not found\r\n"
                  "System Error:      2\r\nError Description: ") +
@@ -336,7 +335,7 @@ const FailureRow kRows[] = {
        t.fake.FailNextOpenProcess(87);
      },
      std::nullopt,
-     13,
+     error::kOpenProcessFailed,
      std::string("An error occurred with OpenProcess.\r\nSystem Error:      87\r\n"
                  "Error Description: ") +
          kInvalidParameterText,
@@ -349,7 +348,7 @@ const FailureRow kRows[] = {
        LoopWaitFailsWith(t, host::win::kWaitAbandoned);
      },
      std::nullopt,
-     14,
+     error::kWaitAbandoned,
      std::string("An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.\r\n"
                  "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
@@ -362,7 +361,7 @@ const FailureRow kRows[] = {
        LoopWaitFailsWith(t, host::win::kWaitFailed);
      },
      std::nullopt,
-     15,
+     error::kWaitFailed,
      std::string("An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
                  "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
@@ -375,7 +374,7 @@ const FailureRow kRows[] = {
        LoopWaitFailsWith(t, 0x1234);
      },
      std::nullopt,
-     16,
+     error::kWaitUnexpected,
      std::string("An unexpected error occurred with the WaitForSingleObject function call.\r\n"
                  "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
@@ -390,7 +389,7 @@ const FailureRow kRows[] = {
            false);
      },
      host::run_error::kNoSuchProperty,
-     0,
+     error::kNone,
      "",
      {},
      CommandLineAfter::kStored,
@@ -400,7 +399,7 @@ const FailureRow kRows[] = {
        c.control = host::fake::MakeLabel(host::fake::MakeFrame(nullptr));
      },
      host::run_error::kObjectNotSet,
-     0,
+     error::kNone,
      "",
      {},
      CommandLineAfter::kStored,
@@ -450,7 +449,7 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
     NextProgramRunsFor(0);    // should the probe wrongly launch, it must not wait forever
     fake.QueuePumpAction(probe);
     EXPECT_EQ(outer.Run(), host::kTrue) << "the waiting run must go on unaffected";
-    EXPECT_EQ(outer.errorNumber, 0);
+    EXPECT_EQ(outer.errorNumber, error::kNone);
     EXPECT_EQ(outer.errorText, u"");
     EXPECT_EQ(WindowWrites(outer.window), (std::vector<std::string>{"Initializing", kEndMessage}));
     EXPECT_TRUE(before.running);

@@ -169,7 +169,7 @@ TEST_F(TimerRotationTest, VanishedWindowGivesSilentTicks) {
     fake.EndProcess(LastProcessId());
   });
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(WindowWrites(window), (std::vector<std::string>{"Initializing"}));
   EXPECT_TRUE(fake.MessageBoxes().empty());
   ExpectHandlesAndTimersBalanced();
@@ -189,7 +189,7 @@ TEST_F(TimerRotationTest, FailedWriteShowsABoxAndTheNextTickTriesAgain) {
                                       kInvalidWindowText}));
   ExpectBoxesOkOnlyWithoutTitle();
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing", "c"}));
-  EXPECT_EQ(call.errorNumber, 0) << "a tick's failure is not the run's";
+  EXPECT_EQ(call.errorNumber, error::kNone) << "a tick's failure is not the run's";
   ExpectHandlesAndTimersBalanced();
 }
 

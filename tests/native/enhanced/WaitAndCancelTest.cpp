@@ -22,7 +22,7 @@ TEST_F(WaitAndCancelTest, ProgramEndingInTheFirstWaitIsSeenWithoutAPump) {
   call.commandLine = u"  Notepad.exe  /p ";  // handed over untrimmed
   NextProgramRunsFor(200);
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(call.errorText, u"");
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing", kEndMessage}));
   EXPECT_EQ(fake.PumpCount(), 0);
@@ -94,7 +94,7 @@ TEST_F(WaitAndCancelTest, LargestCycleTimeIsAccepted) {
     F_7_AB_1_CancelRunholdEnhanced();
   });
   EXPECT_EQ(call.Run(), host::kFalse);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(period, 2147483000u);
   ExpectHandlesAndTimersBalanced();
 }
@@ -108,7 +108,7 @@ TEST_F(WaitAndCancelTest, CancelDuringTheWaitLeavesTheProgramRunning) {
     EXPECT_TRUE(F_7_AB_1_CancelRunholdEnhanced().IsEmpty());
   });
   EXPECT_EQ(call.Run(), host::kFalse);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(call.errorText, u"");
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
   EXPECT_TRUE(fake.IsProcessRunning(LastProcessId()));
@@ -123,7 +123,7 @@ TEST_F(WaitAndCancelTest, CancelInThePumpAfterTheProgramEndedKeepsTrueButNoEndMe
   NextProgramRunsFor(700);  // the loop's first wait sees the end
   fake.QueuePumpAction([] { F_7_AB_1_CancelRunholdEnhanced(); });
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
   ExpectIdleAfterCommonEnd();
   ExpectHandlesAndTimersBalanced();
@@ -134,7 +134,7 @@ TEST_F(WaitAndCancelTest, CancelPendingFromBeforeTheCallEndsItAtTheFirstTest) {
   EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
   EnhancedCall call = WindowCall();
   EXPECT_EQ(call.Run(), host::kFalse);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(fake.WaitCount(), 1);
   EXPECT_EQ(fake.PumpCount(), 0);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
@@ -164,7 +164,7 @@ TEST_F(WaitAndCancelTest, CancelPendingStaysPendingAfterALaunchFailure) {
   launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
   fake.QueueLaunch(launch);
   EXPECT_EQ(call.Run(), host::kFalse);
-  EXPECT_EQ(call.errorNumber, 12);
+  EXPECT_EQ(call.errorNumber, error::kLaunchFailed);
   EXPECT_EQ(ModuleStateView().cancelRequested, host::kTrue);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
 }
@@ -204,9 +204,11 @@ TEST_P(WaitErrorTest, CancelInTheSamePumpKeepsTheErrorButSuppressesTheEndMessage
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, WaitErrorTest,
-                         ::testing::Values(WaitErrorRow{host::win::kWaitAbandoned, 14},
-                                           WaitErrorRow{host::win::kWaitFailed, 15},
-                                           WaitErrorRow{1, 16}, WaitErrorRow{0x103, 16}));
+                         ::testing::Values(WaitErrorRow{host::win::kWaitAbandoned,
+                                                        error::kWaitAbandoned},
+                                           WaitErrorRow{host::win::kWaitFailed, error::kWaitFailed},
+                                           WaitErrorRow{1, error::kWaitUnexpected},
+                                           WaitErrorRow{0x103, error::kWaitUnexpected}));
 
 TEST_F(WaitAndCancelTest, KillTimerFailureShowsItsBoxAndTheCleanUpGoesOn) {
   EnhancedCall call = WindowCall();
@@ -214,7 +216,7 @@ TEST_F(WaitAndCancelTest, KillTimerFailureShowsItsBoxAndTheCleanUpGoesOn) {
   NextProgramRunsFor(0);
   fake.FailNextKillTimer(87);
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(
       BoxPrompts(),
       (std::vector<std::string>{std::string("An error occurred with KillTimer.\r\n"
@@ -242,7 +244,7 @@ TEST_F(WaitAndCancelTest, RefusedEndMessageIsDroppedAndTheCleanUpCompletes) {
   host::Boolean result = host::kFalse;
   EXPECT_NO_THROW(result = call.Run());
   EXPECT_EQ(result, host::kTrue);
-  EXPECT_EQ(call.errorNumber, 0);
+  EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(call.errorText, u"");
   EXPECT_EQ(text1->Writes().size(), 1u);
   ExpectIdleAfterCommonEnd();

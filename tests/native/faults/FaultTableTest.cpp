@@ -322,7 +322,7 @@ TEST(FaultFindingsTest, OutOfMemoryInTheKillTimerBoxAfterAFailedStartLeavesTheUn
   EnhancedArgs next = WindowTarget(run);
   run.fake.QueueLaunch(EndsAfter(100));
   EXPECT_EQ(run.calls.Enhanced(next), host::kTrue);
-  EXPECT_EQ(next.errorNumber, 0);
+  EXPECT_EQ(next.errorNumber, modRunholdEnhanced::error::kNone);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -405,6 +406,18 @@ TEST(RunholdSimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
   EXPECT_EQ(fake.statesAtClose[0].commandLine, u"app.exe");
   EXPECT_EQ(fake.statesAtClose[0].cancelRequested, kTrue);
   ExpectState(kIdle);
+  modRunholdSimple::ResetModuleState();
+}
+
+// ---- Without a host: a wiring mistake that says so, and nothing started.
+
+TEST(RunholdSimpleWithoutHostTest, CallThrowsLogicErrorAndTheCompanionsStillAnswer) {
+  modRunholdSimple::ResetModuleState();
+  EXPECT_THROW(F_7_AB_1_RunholdSimple(u"app.exe"), std::logic_error);
+  EXPECT_THROW(F_7_AB_1_RunholdSimple(u"  "), std::logic_error) << "the blank box needs a host";
+  EXPECT_TRUE(F_7_AB_1_CancelRunholdSimple().IsEmpty());
+  EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kFalse);
+  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, kTrue);
   modRunholdSimple::ResetModuleState();
 }
 

@@ -5,9 +5,9 @@
 
 #include "host/Text.h"
 
-namespace host::win32::forms {
+namespace host::win32 {
 
 Text ReadWindowText(HWND window);
 void WriteWindowText(HWND window, const Text& text);
 
-}  // namespace host::win32::forms
+}  // namespace host::win32

@@ -1,0 +1,13 @@
+// What the Win32 host is told of our forms when a program of ours installs it: boxes are
+// modal to the form that is open, and the forms' keyboard navigation runs in the units'
+// event pump as it does in the outer message loop.
+#pragma once
+
+#include "host/Text.h"
+#include "host/win32/Win32Host.h"
+
+namespace host::win32::forms {
+
+Win32HostOptions HostOptionsForForms(Text appTitle);
+
+}  // namespace host::win32::forms
