@@ -34,17 +34,32 @@ using TimerId = std::uintptr_t;        // 0 is no timer
 using TimerProc = void(HOST_CALLBACK*)(void* window, std::uint32_t message, std::uintptr_t timerId,
                                        std::uint32_t time);
 
+// The Windows values that cross the seam, named after their SDK macros, so that the
+// logic, the fake and the real backend mean the same numbers without <windows.h>.
 namespace win {
 constexpr std::uint32_t kSynchronize = 0x100000;
+constexpr std::uint32_t kInfinite = 0xFFFFFFFF;
 constexpr std::uint32_t kWaitObject0 = 0;
 constexpr std::uint32_t kWaitAbandoned = 0x80;
 constexpr std::uint32_t kWaitTimeout = 0x102;
 constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;
 constexpr std::uint32_t kFormatMessageFromSystem = 0x1000;
 constexpr std::uint32_t kFormatMessageIgnoreInserts = 0x200;
+constexpr std::uint32_t kWmTimer = 0x113;
+constexpr std::uint32_t kUserTimerMinimum = 0xA;  // SetTimer periods below it count as it
+constexpr std::uint32_t kUserTimerMaximum = 0x7FFFFFFF;
 constexpr std::uint32_t kMaxPath = 260;
 // The longest command line that CreateProcess takes, without its terminating zero.
 constexpr std::size_t kMaxCommandLineLength = 32766;
+
+// System error codes, as LastSystemError reports them.
+constexpr std::int32_t kErrorFileNotFound = 2;
+constexpr std::int32_t kErrorInvalidHandle = 6;
+constexpr std::int32_t kErrorInvalidParameter = 87;
+constexpr std::int32_t kErrorInsufficientBuffer = 122;
+constexpr std::int32_t kErrorFilenameExcedRange = 206;  // the SDK's spelling
+constexpr std::int32_t kErrorMrMidNotFound = 317;       // no message for that number
+constexpr std::int32_t kErrorInvalidWindowHandle = 1400;
 }  // namespace win
 
 namespace msgbox {

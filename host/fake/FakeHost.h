@@ -8,7 +8,8 @@
 // LastSystemError, kept deterministic for tests: every Windows API call sets it, to 0
 // on success (real Windows often leaves the old code), to the scripted or natural code
 // on failure. LaunchProgram sets the launch's `lastError`. PumpEvents, ShowMessageBox
-// and a FormatMessageA that raises leave it alone; a pump or box action may change it.
+// and a FormatMessageA that cannot be reached leave it alone; a pump or box action may
+// change it.
 // Natural failures: unknown pid in OpenProcess 87; unknown handle in a wait (WAIT_FAILED)
 // or CloseHandle (0) 6; not a window 1400; unknown timer in KillTimer 87; no message
 // for an id 317; a message that does not fit 122; not on the path 2; a PathFindOnPathA
@@ -18,9 +19,12 @@
 // A wait loop that never ends (no cancel, a program that never ends) would hang the
 // test run: after kRunawayWaitLimit waits (or the limit set), a wait throws
 // RunawayWait, a std::logic_error, instead.
-// Faults: any one call of any kind can be made to fail in each way the seam allows
-// (InjectFault); every call is logged by kind, so a recording run lists the call sites
-// that a fault table then walks one at a time.
+// Faults: every scripted failure is a Fault that one call takes, and every one that
+// fires is listed in FaultsFired, which the invariant checks read. InjectFault aims one
+// at the nth call of a kind, so that a fault table can walk the call sites of a
+// recording run one at a time (every call is logged by kind); the shorthands (FailNext…,
+// QueueWaitResults, SetFormatMessageRaises, a queued launch's error or zero id) give
+// one to the next call of their kind that no injected fault takes.
 #pragma once
 
 #include <cstdint>
@@ -102,13 +106,16 @@ class FakeHost : public Host {
     std::uint32_t lifetimeMs = 0xFFFFFFFF;  // virtual ms until the program ends; max: never
     bool givesZeroId = false;               // no error, but the id given is 0 (nothing to open)
   };
-  // Launches are served in order; with none queued a launch succeeds with a fresh id
-  // and a program that never ends.
+  // Each launch takes the next queued one, even a launch that an injected fault takes
+  // instead (a command line refused for its length takes none); with none queued a
+  // launch succeeds with a fresh id and a program that never ends. `error` (raised as
+  // given) and `givesZeroId` are faults of the launch that takes them.
   void QueueLaunch(Launch launch);
-  // The next OpenProcess gives 0 with this last error.
+  // The next OpenProcess gives 0 with this last error (a later call before it replaces it).
   void FailNextOpenProcess(std::int32_t lastError);
   // Results that the next waits give instead of the natural one, each with the last
-  // error the wait leaves; a scripted wait still advances the clock by its timeout.
+  // error the wait leaves: odd results, in order. A scripted wait still advances the
+  // clock by its timeout (an INFINITE one not at all), as an injected one does.
   struct WaitOverride {
     std::uint32_t result;
     std::int32_t lastError = 0;
@@ -131,14 +138,17 @@ class FakeHost : public Host {
   void SetTimersFireInMessageBoxes(bool fire);
 
   // ---- Scripting: system calls.
+  // The next call fails with this last error; a later call before it replaces it.
   void FailNextSetTimer(std::int32_t lastError);
   void FailNextKillTimer(std::int32_t lastError);
-  // The next SetWindowTextA on a valid window fails with this last error.
+  // The same for the next SetWindowTextA on a valid window: one on no window fails with
+  // its own 1400 and leaves this one waiting.
   void FailNextSetWindowText(std::int32_t lastError);
   // FormatMessageA's texts by message id (ANSI); an id without one fails with last
   // error 317, a text of `size` characters or more fails with last error 122.
   void SetSystemMessage(std::uint32_t messageId, std::string text);
-  // FormatMessageA raises this instead of answering (the function cannot be reached).
+  // Every FormatMessageA from now on raises this instead of answering, leaving
+  // LastSystemError alone (the function cannot be reached); nullopt ends it.
   void SetFormatMessageRaises(std::optional<RuntimeError> error);
   // Sets the code that LastSystemError reports until the next call.
   void SetLastSystemError(std::int32_t code);
@@ -151,15 +161,18 @@ class FakeHost : public Host {
   // ---- Scripting: faults of any call.
   // The `nth` call of kind `call` from now on (1 for the next one) misbehaves as `fault`
   // instead of answering; several faults may wait at once, each fires once, and a
-  // second fault for a call that already has one is ignored.
+  // second fault for a call that already has one is ignored. It comes before anything
+  // the shorthands above script for that call.
   void InjectFault(Call call, int nth, Fault fault);
   // Calls of `call` made so far, and every call in order.
   int CallCount(Call call) const { return callCounts_[static_cast<int>(call)]; }
   const std::vector<Call>& CallLog() const { return callLog_; }
-  // Faults that have fired so far, in order, with their kind.
+  // Faults that have fired so far, injected or scripted, in order, with their kind and
+  // which call of it they hit (1 for the first).
   struct FaultFired {
     Call call;
     Fault fault;
+    int callNumber;
   };
   const std::vector<FaultFired>& FaultsFired() const { return faultsFired_; }
   void SetRunawayWaitLimit(int waits) { runawayWaitLimit_ = waits; }
@@ -178,9 +191,9 @@ class FakeHost : public Host {
 
   // ---- Observations.
   std::uint64_t NowMs() const { return nowMs_; }
-  int PumpCount() const { return pumpCount_; }
-  int WaitCount() const { return waitCount_; }
-  int FormatMessageCount() const { return formatMessageCount_; }
+  int PumpCount() const { return CallCount(Call::kPumpEvents); }
+  int WaitCount() const { return CallCount(Call::kWaitForSingleObject); }
+  int FormatMessageCount() const { return CallCount(Call::kFormatMessage); }
   struct MessageBoxShown {
     Text prompt;
     std::int32_t buttons;
@@ -241,9 +254,36 @@ class FakeHost : public Host {
   Text FromAnsi(const std::string& ansi) const override;
 
  private:
-  // Counts and logs the call; gives the fault scheduled for it, if any. A fault that
-  // raises is raised here.
-  std::optional<Fault> Enter(Call call);
+  // A fault that waits for the next call of its kind that no injected fault takes.
+  struct QueuedFault {
+    Fault fault;
+    // Passed over (left waiting) by a call that fails by itself.
+    bool onlyWhenTheCallWouldSucceed = false;
+    // Taken by every such call until it is cleared, not only by the next one.
+    bool everyCall = false;
+    // Raised as given, LastSystemError left as it is, instead of the standard error of
+    // `fault.errorNumber`.
+    std::optional<RuntimeError> error = std::nullopt;
+  };
+  // The prologue of every call: counts and logs it, then gives the fault it takes, if
+  // any: the one injected for this call, else the first queued one of its kind that it
+  // may take, else `own` (a served launch's failure). `wouldSucceed`: the call's own
+  // answer would be a success (calls that cannot tell leave it). A fault that raises is
+  // raised here.
+  std::optional<Fault> Enter(Call call, bool wouldSucceed = true,
+                             const std::optional<QueuedFault>& own = std::nullopt);
+  std::optional<Fault> Fire(Call call, int callNumber, const QueuedFault& fired);
+  // For the shorthands that script one next call: a new one replaces one not yet taken.
+  void QueueOnly(Call call, QueuedFault fault);
+  static Fault FailureWith(std::int32_t lastError);
+  // What a Windows API call answers once it has taken `fault`: its failure answer, or the
+  // odd result; LastSystemError becomes the fault's.
+  template <typename Answer>
+  Answer FaultAnswer(const Fault& fault, Answer failure) {
+    lastError_ = fault.lastError;
+    return fault.way == Fault::Way::kOddResult ? static_cast<Answer>(fault.result) : failure;
+  }
+
   struct Process {
     std::uint64_t endsAtMs;  // UINT64_MAX: never
   };
@@ -265,18 +305,12 @@ class FakeHost : public Host {
   std::map<std::int64_t, Process> processes_;
   std::map<ProcessHandle, std::int64_t> handles_;  // open handle -> process id
   ProcessHandle nextHandle_ = 0x100;
-  std::optional<std::int32_t> openProcessFailure_;
-  std::deque<WaitOverride> waitOverrides_;
   std::deque<std::function<void()>> pumpActions_;
   std::function<void()> everyPumpAction_;
   std::deque<std::int32_t> messageBoxAnswers_;
   std::deque<std::function<void()>> messageBoxActions_;
   bool timersFireInMessageBoxes_ = false;
-  std::optional<std::int32_t> setTimerFailure_;
-  std::optional<std::int32_t> killTimerFailure_;
-  std::optional<std::int32_t> setWindowTextFailure_;
   std::map<std::uint32_t, std::string> systemMessages_;
-  std::optional<RuntimeError> formatMessageRaises_;
   std::map<std::string, std::string> filesOnPath_;  // lower-case name -> full path
   std::vector<std::string> pathSearches_;
   std::map<TimerId, Timer> timers_;
@@ -288,14 +322,12 @@ class FakeHost : public Host {
   std::vector<LaunchMade> launches_;
   std::vector<OpenProcessMade> openProcessCalls_;
   std::map<std::pair<Call, int>, Fault> faults_;  // (kind, call number) -> fault
+  std::deque<QueuedFault> queuedFaults_[kCallKindCount];
   int callCounts_[kCallKindCount] = {};
   std::vector<Call> callLog_;
   std::vector<FaultFired> faultsFired_;
   std::set<TimerId> killFailed_;
   int runawayWaitLimit_ = kRunawayWaitLimit;
-  int pumpCount_ = 0;
-  int waitCount_ = 0;
-  int formatMessageCount_ = 0;
   int handlesOpened_ = 0;
   int handlesClosed_ = 0;
   int timersStarted_ = 0;

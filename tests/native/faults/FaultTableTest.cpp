@@ -237,10 +237,13 @@ const Scenario kScenarios[] = {
      }},
 };
 
-bool Fired(const FakeHost& fake, Call call, const Fault& fault) {
+// The injected fault itself, at its call: a scripted one of the same way elsewhere in the
+// run is listed too, and would prove nothing.
+bool Fired(const FakeHost& fake, Call call, int nth, const Fault& fault) {
   for (const FakeHost::FaultFired& fired : fake.FaultsFired()) {
-    if (fired.call == call && fired.fault.way == fault.way && fired.fault.result == fault.result &&
-        fired.fault.lastError == fault.lastError && fired.fault.errorNumber == fault.errorNumber) {
+    if (fired.call == call && fired.callNumber == nth && fired.fault.way == fault.way &&
+        fired.fault.result == fault.result && fired.fault.lastError == fault.lastError &&
+        fired.fault.errorNumber == fault.errorNumber) {
       return true;
     }
   }
@@ -270,7 +273,7 @@ TEST_P(FaultTableTest, EveryCallFailingEachWayKeepsTheInvariants) {
       run.fake.InjectFault(call, nth, fault);
       scenario.play(run);
       // A replay that never reached the call would check nothing.
-      EXPECT_TRUE(Fired(run.fake, call, fault)) << row << ": not reached";
+      EXPECT_TRUE(Fired(run.fake, call, nth, fault)) << row << ": not reached";
       EXPECT_EQ(Lines(run.calls.Violations()), "") << row;
       EXPECT_EQ(run.calls.OutermostCalls(), 1) << row;
       ++faultedRuns;

@@ -1,8 +1,10 @@
 // The fake's own subtle parts: the virtual clock within waits, timers in pumps, and the
-// counting of injected faults.
+// counting of injected and scripted faults.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "host/fake/FakeHost.h"
@@ -189,6 +191,164 @@ TEST(FakeHostTest, InjectedFaultsHitTheNthCallOfTheirKindOnce) {
   EXPECT_EQ(fake.CallLog().front(), Call::kLaunchProgram);
   EXPECT_EQ(fake.CallLog().back(), Call::kPumpEvents);
   EXPECT_EQ(fake.CloseHandle(handle), 1);
+}
+
+// What the calls below need to succeed by themselves.
+struct World {
+  std::uint32_t processId;
+  host::ProcessHandle handle;
+  host::WindowHandle window;
+};
+
+World MakeWorld(FakeHost& fake) {
+  World world{};
+  world.processId = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
+  world.handle = fake.OpenProcess(win::kSynchronize, false, world.processId);
+  world.window = fake.AddWindow();
+  return world;
+}
+
+// One call of the kind, as a unit makes it; gives its answer.
+std::int64_t MakeCall(FakeHost& fake, const World& world, Call call) {
+  switch (call) {
+    case Call::kOpenProcess: {
+      const host::ProcessHandle handle =
+          fake.OpenProcess(win::kSynchronize, false, world.processId);
+      if (handle != 0) fake.CloseHandle(handle);
+      return static_cast<std::int64_t>(handle);
+    }
+    case Call::kWaitForSingleObject:
+      return fake.WaitForSingleObject(world.handle, 500);
+    case Call::kSetWindowText:
+      return fake.SetWindowTextA(world.window, u"text");
+    case Call::kSetTimer:
+      return static_cast<std::int64_t>(fake.SetTimer(0, 0, 1000, nullptr));
+    case Call::kKillTimer: {
+      const host::TimerId id = fake.SetTimer(0, 0, 1000, nullptr);
+      return fake.KillTimer(0, id);
+    }
+    default:
+      ADD_FAILURE() << "no call made for " << host::fake::CallName(call);
+      return -1;
+  }
+}
+
+// The shorthands script the next call of their kind that no injected fault takes, and
+// their faults are listed with the rest: the invariant checks read that list, and the
+// fault table injects into runs that a shorthand already scripts.
+TEST(FakeHostTest, ShorthandsFailTheNextCallThatNoInjectedFaultTakes) {
+  struct Case {
+    const char* name;
+    Call call;
+    std::function<void(FakeHost&, std::int32_t lastError)> scriptFailure;
+    bool keepsTheLaterOfTwo;
+    std::int64_t scriptedAnswer;
+  };
+  const auto queueAbandonedWait = [](FakeHost& fake, std::int32_t lastError) {
+    fake.QueueWaitResults({{win::kWaitAbandoned, lastError}});
+  };
+  const Case cases[] = {
+      {"FailNextOpenProcess", Call::kOpenProcess, &FakeHost::FailNextOpenProcess, true, 0},
+      {"FailNextSetTimer", Call::kSetTimer, &FakeHost::FailNextSetTimer, true, 0},
+      {"FailNextKillTimer", Call::kKillTimer, &FakeHost::FailNextKillTimer, true, 0},
+      {"FailNextSetWindowText", Call::kSetWindowText, &FakeHost::FailNextSetWindowText, true, 0},
+      {"QueueWaitResults", Call::kWaitForSingleObject, queueAbandonedWait, false,
+       win::kWaitAbandoned},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHost fake;
+    const World world = MakeWorld(fake);
+    if (c.keepsTheLaterOfTwo) c.scriptFailure(fake, 87);
+    c.scriptFailure(fake, 5);
+    fake.InjectFault(c.call, 1, Fault{Fault::Way::kFailure, 0, 4242, 0});
+
+    MakeCall(fake, world, c.call);
+    EXPECT_EQ(fake.LastSystemError(), 4242) << "the injected fault first";
+    EXPECT_EQ(MakeCall(fake, world, c.call), c.scriptedAnswer);
+    EXPECT_EQ(fake.LastSystemError(), 5) << "then the scripted one";
+    EXPECT_NE(MakeCall(fake, world, c.call), c.scriptedAnswer);
+    EXPECT_EQ(fake.LastSystemError(), 0) << "then the call's own answer";
+
+    const std::vector<FakeHost::FaultFired>& fired = fake.FaultsFired();
+    ASSERT_EQ(fired.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(fired[i].call, c.call);
+      EXPECT_EQ(fired[i].fault.lastError, i == 0 ? 4242 : 5);
+    }
+    EXPECT_EQ(fired[1].callNumber, fired[0].callNumber + 1);
+    fake.CloseHandle(world.handle);
+  }
+}
+
+// A text write on no window fails by itself and leaves the scripted failure for the next
+// write that would have succeeded.
+TEST(FakeHostTest, ScriptedTextWriteFailureWaitsForAWindow) {
+  FakeHost fake;
+  const host::WindowHandle window = fake.AddWindow();
+  fake.FailNextSetWindowText(5);
+  EXPECT_EQ(fake.SetWindowTextA(0x7FFF0000, u"lost"), 0);
+  EXPECT_EQ(fake.LastSystemError(), 1400);
+  EXPECT_TRUE(fake.FaultsFired().empty());
+  EXPECT_EQ(fake.SetWindowTextA(window, u"refused"), 0);
+  EXPECT_EQ(fake.LastSystemError(), 5);
+  EXPECT_EQ(fake.SetWindowTextA(window, u"shown"), 1);
+  EXPECT_EQ(fake.WindowText(window), u"shown");
+  ASSERT_EQ(fake.FaultsFired().size(), 1u);
+  EXPECT_EQ(fake.FaultsFired()[0].callNumber, 2);
+}
+
+// The function stays out of reach until the script says otherwise; the raise is the one
+// given, and no system call ran that could leave a last error.
+TEST(FakeHostTest, FormatMessageRaisesOnEveryCallUntilCleared) {
+  FakeHost fake;
+  fake.SetSystemMessage(2, "File not found.\r\n");
+  fake.SetFormatMessageRaises(host::RuntimeError(453, u"Can't find DLL entry point"));
+  std::string buffer(160, ' ');
+  for (int call = 1; call <= 2; ++call) {
+    fake.SetLastSystemError(1400);
+    try {
+      fake.FormatMessageA(0x1200, nullptr, 2, 0, buffer, 160, nullptr);
+      ADD_FAILURE() << "call " << call << " should raise";
+    } catch (const host::RuntimeError& error) {
+      EXPECT_EQ(error.Number(), 453);
+      EXPECT_EQ(error.Description(), u"Can't find DLL entry point");
+    }
+    EXPECT_EQ(fake.LastSystemError(), 1400);
+  }
+  fake.SetFormatMessageRaises(std::nullopt);
+  EXPECT_EQ(fake.FormatMessageA(0x1200, nullptr, 2, 0, buffer, 160, nullptr), 17u);
+  ASSERT_EQ(fake.FaultsFired().size(), 2u);
+  EXPECT_EQ(fake.FaultsFired()[1].fault.way, Fault::Way::kRuntimeError);
+  EXPECT_EQ(fake.FaultsFired()[1].fault.errorNumber, 453);
+}
+
+// A queued launch's failure is its fault and is listed; a launch that an injected fault
+// takes uses up its queued launch all the same, so the next launch is the one after it.
+TEST(FakeHostTest, QueuedLaunchFailuresAreFaultsOfTheLaunchTheyAreServedTo) {
+  FakeHost fake;
+  fake.QueueLaunch({.error = host::RuntimeError(70, u"Permission denied"), .lastError = 5});
+  fake.QueueLaunch({.lastError = 2, .givesZeroId = true});
+  fake.QueueLaunch({.error = host::RuntimeError(53, u"File not found"), .lastError = 2});
+  fake.QueueLaunch({.processId = 4400});
+
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { fake.LaunchProgram(u"a.exe"); }), 70);
+  EXPECT_EQ(fake.LastSystemError(), 5);
+  EXPECT_EQ(fake.LaunchProgram(u"b.exe"), 0);
+  EXPECT_EQ(fake.LastSystemError(), 2);
+  fake.InjectFault(Call::kLaunchProgram, 1, Fault{Fault::Way::kOddResult, 0x99, 8, 0});
+  EXPECT_EQ(fake.LaunchProgram(u"c.exe"), 0x99) << "the injected fault, not the queued error";
+  EXPECT_EQ(fake.LaunchProgram(u"d.exe"), 4400);
+
+  const std::vector<FakeHost::FaultFired>& fired = fake.FaultsFired();
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0].fault.way, Fault::Way::kRuntimeError);
+  EXPECT_EQ(fired[0].fault.errorNumber, 70);
+  EXPECT_EQ(fired[0].fault.lastError, 5);
+  EXPECT_EQ(fired[1].fault.way, Fault::Way::kFailure);
+  EXPECT_EQ(fired[1].fault.lastError, 2);
+  EXPECT_EQ(fired[2].fault.way, Fault::Way::kOddResult);
+  EXPECT_EQ(fired[2].callNumber, 3);
 }
 
 }  // namespace

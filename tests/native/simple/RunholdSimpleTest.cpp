@@ -86,11 +86,13 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const Text kBlank = u"The command line to F_7_AB_1_RunholdSimple is blank.";
 const ModuleState kIdle{};
-const ModuleState kIdleWithPendingCancel{kTrue, u"", kFalse};
+const ModuleState kIdleWithPendingCancel{
+    .cancelRequested = kTrue, .commandLine = u"", .running = kFalse};
 
 const Text kZeroIdPrompt =
     u"An error occurred with the Shell command: \r\n\"app.exe\"\r\nError: 0\r\n";
-const ModuleState kAppLaunchedNotWaiting{kFalse, u"app.exe", kFalse};
+const ModuleState kAppLaunchedNotWaiting{
+    .cancelRequested = kFalse, .commandLine = u"app.exe", .running = kFalse};
 
 FakeHost::Launch ZeroIdLaunch() {
   FakeHost::Launch launch;
@@ -112,153 +114,171 @@ void RequestCancel() { EXPECT_TRUE(F_7_AB_1_CancelRunholdSimple().IsEmpty()); }
 
 std::vector<FailureCase> FailureCases() {
   return {
-      {"EmptyIsBlank", u"", [](FakeHost&) {}, kFalse, {kBlank}, kIdle, {}, 0},
-      {"SpacesAreBlankAndLeaveAPendingCancel",
-       u"   ",
-       [](FakeHost&) { RequestCancel(); },
-       kFalse,
-       {kBlank},
-       kIdleWithPendingCancel,
-       {},
-       0},
-      {"TabsOnlyAreNotBlank",
-       u"\t\t",
-       [](FakeHost& fake) { fake.QueueLaunch(EndsAfter(100)); },
-       kTrue,
-       {},
-       kIdle,
-       {u"\t\t"},
-       1},
-      {"LaunchRaises",
-       u"  missing.exe ",
-       [](FakeHost& fake) {
-         RequestCancel();
-         FakeHost::Launch launch;
-         launch.error = host::RuntimeError(53, u"File not found");
-         launch.lastError = 2;
-         fake.QueueLaunch(launch);
-       },
-       kFalse,
-       {u"An error occurred with the Shell command: \r\n\"  missing.exe \"\r\nError: 53\r\n"
-        u"File not found"},
-       {kTrue, u"  missing.exe ", kFalse},
-       {u"  missing.exe "},
-       0},
-      {"LaunchGivesProcessIdZero",
-       u"app.exe",
-       Queue(ZeroIdLaunch()),
-       kFalse,
-       {kZeroIdPrompt},
-       kAppLaunchedNotWaiting,
-       {u"app.exe"},
-       0},
-      {"LaunchGivesAnIdThatNarrowsToZero",
-       u"app.exe",
-       Queue(IdLaunch(std::int64_t{1} << 32)),
-       kFalse,
-       {kZeroIdPrompt},
-       kAppLaunchedNotWaiting,
-       {u"app.exe"},
-       0},
-      {"OpenProcessFails",
-       u"app.exe",
-       [](FakeHost& fake) {
-         RequestCancel();
-         fake.FailNextOpenProcess(5);
-         fake.SetSystemMessage(5, "Access is denied.\r\n");
-       },
-       kFalse,
-       {u"An error occurred with OpenProcess.\r\nSystem Error Number: 5\r\n"
-        u"Error Description:   Access is denied.\r\n"},
-       kIdle,
-       {u"app.exe"},
-       0},
-      {"WaitAbandonedAfterAFirstWaitThatIsNotExamined",
-       u"app.exe",
-       [](FakeHost& fake) {
-         fake.SetSystemMessage(6, "The handle is invalid.\r\n");
-         fake.QueueWaitResults({{win::kWaitFailed, 6}, {win::kWaitAbandoned, 6}});
-       },
-       kFalse,
-       {u"An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.\r\n"
-        u"System Error Number: 6\r\nError Description:   The handle is invalid.\r\n"},
-       kIdle,
-       {u"app.exe"},
-       2},
-      {"WaitFailed",
-       u"app.exe",
-       [](FakeHost& fake) {
-         fake.QueueWaitResults(
-             {{win::kWaitTimeout, 0}, {win::kWaitTimeout, 0}, {win::kWaitFailed, -1}});
-       },
-       kFalse,
-       {u"An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
-        u"System Error Number: -1\r\nError Description:   NO ERROR DESCRIPTION AVAILABLE"},
-       kIdle,
-       {u"app.exe"},
-       3},
-      {"WaitGivesAnUnexpectedValue",
-       u"app.exe",
-       [](FakeHost& fake) {
-         fake.QueueWaitResults({{win::kWaitTimeout, 0}, {0x1, 0}});
-       },
-       kFalse,
-       {u"An unexpected error occurred with the WaitForSingleObject function call.\r\n"
-        u"System Error Number: 0\r\nError Description:   "},
-       kIdle,
-       {u"app.exe"},
-       2},
-      {"CancelDuringTheWaitEndsItWithNoFurtherWait",
-       u"app.exe",
-       [](FakeHost& fake) { fake.QueuePumpAction(RequestCancel); },
-       kFalse,
-       {},
-       kIdle,
-       {u"app.exe"},
-       2},
-      {"PendingCancelEndsTheNextRunAfterItsFirstWait",
-       u"app.exe",
-       [](FakeHost&) { RequestCancel(); },
-       kFalse,
-       {},
-       kIdle,
-       {u"app.exe"},
-       1},
-      {"NestedCallSharesTheStateAndTheOuterRunStillSeesItsEnd",
-       u"outer.exe",
-       [](FakeHost& fake) {
-         fake.QueueLaunch(EndsAfter(3000));
-         fake.QueueLaunch(EndsAfter(1200));
-         fake.QueuePumpAction([] {  // the outer run's first pump
-           EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"outer.exe");
-           EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kTrue);
-           // The outer run is still waiting, yet the unit reports no run in progress.
-           EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kFalse);
-           EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"");
-         });
-         fake.QueuePumpAction([] {  // the nested run's first pump
-           EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kTrue);
-           EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"inner.exe");
-         });
-       },
-       kTrue,
-       {},
-       kIdle,
-       {u"outer.exe", u"inner.exe"},
-       7},
-      {"CancelInsideANestedCallEndsOnlyTheNestedWait",
-       u"outer.exe",
-       [](FakeHost& fake) {
-         fake.QueueLaunch(EndsAfter(3000));
-         fake.QueueLaunch(EndsAfter(kNeverEnds));
-         fake.QueuePumpAction([] { EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kFalse); });
-         fake.QueuePumpAction(RequestCancel);
-       },
-       kTrue,
-       {},
-       kIdle,
-       {u"outer.exe", u"inner.exe"},
-       6},
+      {.name = "EmptyIsBlank",
+       .commandLine = u"",
+       .arrange = [](FakeHost&) {},
+       .result = kFalse,
+       .prompts = {kBlank},
+       .stateAfter = kIdle,
+       .launches = {},
+       .waits = 0},
+      {.name = "SpacesAreBlankAndLeaveAPendingCancel",
+       .commandLine = u"   ",
+       .arrange = [](FakeHost&) { RequestCancel(); },
+       .result = kFalse,
+       .prompts = {kBlank},
+       .stateAfter = kIdleWithPendingCancel,
+       .launches = {},
+       .waits = 0},
+      {.name = "TabsOnlyAreNotBlank",
+       .commandLine = u"\t\t",
+       .arrange = [](FakeHost& fake) { fake.QueueLaunch(EndsAfter(100)); },
+       .result = kTrue,
+       .prompts = {},
+       .stateAfter = kIdle,
+       .launches = {u"\t\t"},
+       .waits = 1},
+      {.name = "LaunchRaises",
+       .commandLine = u"  missing.exe ",
+       .arrange =
+           [](FakeHost& fake) {
+             RequestCancel();
+             FakeHost::Launch launch;
+             launch.error = host::RuntimeError(53, u"File not found");
+             launch.lastError = 2;
+             fake.QueueLaunch(launch);
+           },
+       .result = kFalse,
+       .prompts = {u"An error occurred with the Shell command: \r\n\"  missing.exe \"\r\n"
+                   u"Error: 53\r\nFile not found"},
+       .stateAfter = {.cancelRequested = kTrue,
+                      .commandLine = u"  missing.exe ",
+                      .running = kFalse},
+       .launches = {u"  missing.exe "},
+       .waits = 0},
+      {.name = "LaunchGivesProcessIdZero",
+       .commandLine = u"app.exe",
+       .arrange = Queue(ZeroIdLaunch()),
+       .result = kFalse,
+       .prompts = {kZeroIdPrompt},
+       .stateAfter = kAppLaunchedNotWaiting,
+       .launches = {u"app.exe"},
+       .waits = 0},
+      {.name = "LaunchGivesAnIdThatNarrowsToZero",
+       .commandLine = u"app.exe",
+       .arrange = Queue(IdLaunch(std::int64_t{1} << 32)),
+       .result = kFalse,
+       .prompts = {kZeroIdPrompt},
+       .stateAfter = kAppLaunchedNotWaiting,
+       .launches = {u"app.exe"},
+       .waits = 0},
+      {.name = "OpenProcessFails",
+       .commandLine = u"app.exe",
+       .arrange =
+           [](FakeHost& fake) {
+             RequestCancel();
+             fake.FailNextOpenProcess(5);
+             fake.SetSystemMessage(5, "Access is denied.\r\n");
+           },
+       .result = kFalse,
+       .prompts = {u"An error occurred with OpenProcess.\r\nSystem Error Number: 5\r\n"
+                   u"Error Description:   Access is denied.\r\n"},
+       .stateAfter = kIdle,
+       .launches = {u"app.exe"},
+       .waits = 0},
+      {.name = "WaitAbandonedAfterAFirstWaitThatIsNotExamined",
+       .commandLine = u"app.exe",
+       .arrange =
+           [](FakeHost& fake) {
+             fake.SetSystemMessage(6, "The handle is invalid.\r\n");
+             fake.QueueWaitResults({{win::kWaitFailed, 6}, {win::kWaitAbandoned, 6}});
+           },
+       .result = kFalse,
+       .prompts = {u"An error occurred with the WaitForSingleObject function call: "
+                   u"WAIT_ABANDONED.\r\nSystem Error Number: 6\r\n"
+                   u"Error Description:   The handle is invalid.\r\n"},
+       .stateAfter = kIdle,
+       .launches = {u"app.exe"},
+       .waits = 2},
+      {.name = "WaitFailed",
+       .commandLine = u"app.exe",
+       .arrange =
+           [](FakeHost& fake) {
+             fake.QueueWaitResults(
+                 {{win::kWaitTimeout, 0}, {win::kWaitTimeout, 0}, {win::kWaitFailed, -1}});
+           },
+       .result = kFalse,
+       .prompts = {u"An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
+                   u"System Error Number: -1\r\n"
+                   u"Error Description:   NO ERROR DESCRIPTION AVAILABLE"},
+       .stateAfter = kIdle,
+       .launches = {u"app.exe"},
+       .waits = 3},
+      {.name = "WaitGivesAnUnexpectedValue",
+       .commandLine = u"app.exe",
+       .arrange =
+           [](FakeHost& fake) {
+             fake.QueueWaitResults({{win::kWaitTimeout, 0}, {0x1, 0}});
+           },
+       .result = kFalse,
+       .prompts = {u"An unexpected error occurred with the WaitForSingleObject function call.\r\n"
+                   u"System Error Number: 0\r\nError Description:   "},
+       .stateAfter = kIdle,
+       .launches = {u"app.exe"},
+       .waits = 2},
+      {.name = "CancelDuringTheWaitEndsItWithNoFurtherWait",
+       .commandLine = u"app.exe",
+       .arrange = [](FakeHost& fake) { fake.QueuePumpAction(RequestCancel); },
+       .result = kFalse,
+       .prompts = {},
+       .stateAfter = kIdle,
+       .launches = {u"app.exe"},
+       .waits = 2},
+      {.name = "PendingCancelEndsTheNextRunAfterItsFirstWait",
+       .commandLine = u"app.exe",
+       .arrange = [](FakeHost&) { RequestCancel(); },
+       .result = kFalse,
+       .prompts = {},
+       .stateAfter = kIdle,
+       .launches = {u"app.exe"},
+       .waits = 1},
+      {.name = "NestedCallSharesTheStateAndTheOuterRunStillSeesItsEnd",
+       .commandLine = u"outer.exe",
+       .arrange =
+           [](FakeHost& fake) {
+             fake.QueueLaunch(EndsAfter(3000));
+             fake.QueueLaunch(EndsAfter(1200));
+             fake.QueuePumpAction([] {  // the outer run's first pump
+               EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"outer.exe");
+               EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kTrue);
+               // The outer run is still waiting, yet the unit reports no run in progress.
+               EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kFalse);
+               EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"");
+             });
+             fake.QueuePumpAction([] {  // the nested run's first pump
+               EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kTrue);
+               EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"inner.exe");
+             });
+           },
+       .result = kTrue,
+       .prompts = {},
+       .stateAfter = kIdle,
+       .launches = {u"outer.exe", u"inner.exe"},
+       .waits = 7},
+      {.name = "CancelInsideANestedCallEndsOnlyTheNestedWait",
+       .commandLine = u"outer.exe",
+       .arrange =
+           [](FakeHost& fake) {
+             fake.QueueLaunch(EndsAfter(3000));
+             fake.QueueLaunch(EndsAfter(kNeverEnds));
+             fake.QueuePumpAction([] { EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kFalse); });
+             fake.QueuePumpAction(RequestCancel);
+           },
+       .result = kTrue,
+       .prompts = {},
+       .stateAfter = kIdle,
+       .launches = {u"outer.exe", u"inner.exe"},
+       .waits = 6},
   };
 }
 
