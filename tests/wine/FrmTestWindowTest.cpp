@@ -1,5 +1,6 @@
 // The test form as the program builds it: every control of the design table on a real
-// window, where Tab goes, and the option handlers working through real controls.
+// window, where Tab goes, and the option handlers working through real controls. (Its
+// fonts: FrmTestFontsTest.)
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,22 +78,6 @@ TEST_F(FrmTestWindowTest, EveryControlOfTheDesignIsThereAsDesigned) {
     EXPECT_EQ(place.right - place.left, TwipsToPixelsX(control.width));
     EXPECT_EQ(place.bottom - place.top, TwipsToPixelsY(control.height));
   }
-}
-
-TEST_F(FrmTestWindowTest, TheStatusLabelHasItsOwnLargerFont) {
-  auto fontOf = [&](const char16_t* name) {
-    LOGFONTW font{};
-    auto handle = reinterpret_cast<HFONT>(::SendMessageW(WindowOf(name), WM_GETFONT, 0, 0));
-    ::GetObjectW(handle, sizeof(font), &font);
-    return font;
-  };
-  LOGFONTW status = fontOf(u"lblStatus");
-  EXPECT_STREQ(status.lfFaceName, L"MS Sans Serif");
-  EXPECT_EQ(status.lfHeight, -MulDiv(135, ScreenDpiY(), 720));  // 13.5 points
-  EXPECT_EQ(status.lfWeight, 400);
-  EXPECT_EQ(status.lfCharSet, ANSI_CHARSET);
-  EXPECT_FALSE(status.lfItalic || status.lfUnderline || status.lfStrikeOut);
-  EXPECT_GT(-status.lfHeight, -fontOf(u"Label1").lfHeight);
 }
 
 TEST_F(FrmTestWindowTest, FocusStartsInText1AndTabFollowsTheTabIndexes) {
