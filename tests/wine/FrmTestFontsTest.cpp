@@ -1,18 +1,36 @@
-// How the test form's texts come out: the heading is larger than the body text, at 96
-// DPI here, and at 120 and 144 DPI in children of this program, since a process takes
-// the display's resolution when it starts.
+// How the test form's texts come out: every caption fits the room its control leaves
+// it, in the control's tightest state, and the heading is larger than the body text.
+// Both at 96 DPI here, and at 120 and 144 DPI in children of this program, since a
+// process takes the display's resolution when it starts.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
 #include "TestSupport.h"
+#include "WindowKinds.h"
 #include "app/shell/FrmTestWindow.h"
 
 namespace {
+
+using wine_test::WindowKind;
+
+// The caption of a command button has the inside of its focus rectangle: inside the
+// default button's frame and the 3-D edge, a gap, then the rectangle's line.
+constexpr int kDefaultFrame = 1;
+constexpr int kFocusGap = 1;
+constexpr int kFocusLine = 1;
+// An option button's caption starts this far after the check glyph, with the focus
+// rectangle's line around it (measured under Wine at 96, 120 and 144 DPI: the text
+// starts SM_CXMENUCHECK + 5 pixels in).
+constexpr int kGlyphGap = 4;
+// A frame's caption starts at most this far in from the frame's left side (9 to 10
+// pixels under Wine), and must end as far before its right side.
+constexpr int kFrameCaptionIndent = 10;
 
 constexpr int kStatusLabelId = 1008;  // lblStatus: 1000 + its tab index
 
@@ -43,12 +61,76 @@ class WindowFont {
     ::GetTextFaceW(dc_, LF_FACESIZE, face);
     return face;
   }
+  // On one line.
+  SIZE Line(const std::wstring& text) const {
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent);
+    return {extent.cx, metrics_.tmHeight};
+  }
+  // Broken at words into lines of at most `width` where it can be; wider when a word
+  // is wider.
+  SIZE Wrapped(const std::wstring& text, int width) const {
+    RECT area{0, 0, width, 0};
+    ::DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &area,
+                DT_CALCRECT | DT_WORDBREAK);
+    return {area.right - area.left, area.bottom - area.top};
+  }
 
  private:
   HDC dc_;
   HGDIOBJ previous_;
   TEXTMETRICW metrics_{};
 };
+
+testing::AssertionResult Within(const std::wstring& caption, SIZE laidOut, SIZE room) {
+  if (laidOut.cx <= room.cx && laidOut.cy <= room.cy) return testing::AssertionSuccess();
+  std::ostringstream why;
+  why << Utf8(caption) << ": " << laidOut.cx << " x " << laidOut.cy << " px in a room of "
+      << room.cx << " x " << room.cy;
+  return testing::AssertionFailure() << why.str();
+}
+
+testing::AssertionResult CaptionFits(HWND window) {
+  const std::wstring caption = wine_test::WindowTextOf(window);
+  WindowFont font(window);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  switch (wine_test::KindOfWindow(window)) {
+    case WindowKind::CommandButton: {
+      // Focused, hence also the default one: the tightest of its states.
+      const int marginX = kDefaultFrame + ::GetSystemMetrics(SM_CXEDGE) + kFocusGap + kFocusLine;
+      const int marginY = kDefaultFrame + ::GetSystemMetrics(SM_CYEDGE) + kFocusGap + kFocusLine;
+      const SIZE room{client.right - 2 * marginX, client.bottom - 2 * marginY};
+      const bool wraps = (::GetWindowLongW(window, GWL_STYLE) & BS_MULTILINE) != 0;
+      return Within(caption, wraps ? font.Wrapped(caption, room.cx) : font.Line(caption), room);
+    }
+    case WindowKind::OptionButton: {
+      const SIZE room{
+          client.right - ::GetSystemMetrics(SM_CXMENUCHECK) - kGlyphGap - 2 * kFocusLine,
+          client.bottom};
+      return Within(caption, font.Line(caption), room);
+    }
+    case WindowKind::Frame:
+      return Within(caption, font.Line(caption),
+                    {client.right - 2 * kFrameCaptionIndent, client.bottom});
+    case WindowKind::Label: {
+      // Lines broken at words; the last line may lose no more than its descenders
+      // at the bottom edge.
+      SIZE laidOut = font.Wrapped(caption, client.right);
+      laidOut.cy -= font.Metrics().tmDescent;
+      return Within(caption, laidOut, {client.right, client.bottom});
+    }
+    case WindowKind::TextBox: {
+      RECT format{};
+      ::SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+      return Within(caption, font.Line(caption),
+                    {format.right - format.left, format.bottom - format.top});
+    }
+    case WindowKind::Other:
+      break;
+  }
+  return testing::AssertionFailure() << "a window of no known kind";
+}
 
 void AllControls(HWND container, std::vector<HWND>& windows) {
   for (HWND child = ::GetWindow(container, GW_CHILD); child != nullptr;
@@ -78,6 +160,10 @@ class FrmTestFontsTest : public testing::Test {
   std::vector<HWND> controls_;
 };
 
+TEST_F(FrmTestFontsTest, EveryCaptionFitsItsControl) {
+  for (HWND control : controls_) EXPECT_TRUE(CaptionFits(control));
+}
+
 TEST_F(FrmTestFontsTest, TheHeadingIsLargerThanTheBodyTextAndEachAsLargeAsAskedFor) {
   HWND heading = ::GetDlgItem(window_->FormWindow(), kStatusLabelId);
   ASSERT_NE(heading, nullptr);
@@ -105,7 +191,7 @@ TEST_F(FrmTestFontsTest, TheHeadingIsLargerThanTheBodyTextAndEachAsLargeAsAskedF
   }
 }
 
-// The fonts again, with the prefix at 120 and at 144 DPI.
+// The fits and the fonts again, with the prefix at 120 and at 144 DPI.
 TEST(FrmTestAtOtherDpis, TheFormKeepsItsDesignAndItsTextsFit) {
   for (int dpi : {120, 144}) {
     wine_test::ChildRunSettings settings;
