@@ -191,12 +191,16 @@ TEST_F(FrmTestFontsTest, TheHeadingIsLargerThanTheBodyTextAndEachAsLargeAsAskedF
   }
 }
 
-// The fits and the fonts again, with the prefix at 120 and at 144 DPI.
+// The layout, the fits and the fonts again, with the prefix at 120 and at 144 DPI.
 TEST(FrmTestAtOtherDpis, TheFormKeepsItsDesignAndItsTextsFit) {
   for (int dpi : {120, 144}) {
     wine_test::ChildRunSettings settings;
     settings.dpi = dpi;
-    EXPECT_EQ(wine_test::RunTestsInChild(L"FrmTestFontsTest.*", settings), 0u) << dpi << " DPI";
+    EXPECT_EQ(
+        wine_test::RunTestsInChild(
+            L"FrmTestFontsTest.*:FrmTestDesignTest.TheFormAndEveryControlAreAsWritten", settings),
+        0u)
+        << dpi << " DPI";
   }
 }
 

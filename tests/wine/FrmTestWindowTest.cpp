@@ -1,6 +1,6 @@
-// The test form as the program builds it: every control of the design table on a real
-// window, where Tab goes, Enter and Space on the buttons that Tab reaches, and the
-// handlers working through real controls. (Its fonts: FrmTestFontsTest.)
+// The test form as the program builds it: where Tab goes, Enter and Space on the buttons
+// that Tab reaches, and the handlers working through real controls. (Its design and its
+// fonts: FrmTestDesignTest, FrmTestFontsTest.)
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,12 +8,9 @@
 #include "TestSupport.h"
 #include "app/form/frmTestDesign.h"
 #include "app/shell/FrmTestWindow.h"
-#include "host/win32/forms/Twips.h"
 #include "launchers/modRunholdSimple.h"
 
 namespace {
-
-using namespace host::win32::forms;
 
 const app::ControlDesign& Design(const char16_t* name) {
   for (const app::ControlDesign& control : app::kFrmTestControls) {
@@ -52,37 +49,6 @@ class FrmTestWindowTest : public testing::Test {
 
   app::shell::FrmTestWindow window_;
 };
-
-TEST_F(FrmTestWindowTest, EveryControlOfTheDesignIsThereAsDesigned) {
-  HWND form = window_.FormWindow();
-  EXPECT_EQ(wine_test::WindowTextOf(form), L"Test Runhold To Notepad");
-  RECT client{};
-  ::GetClientRect(form, &client);
-  EXPECT_EQ(client.right, TwipsToPixelsX(4770));
-  EXPECT_EQ(client.bottom, TwipsToPixelsY(5505));
-  LONG style = ::GetWindowLongW(form, GWL_STYLE);
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-
-  for (const app::ControlDesign& control : app::kFrmTestControls) {
-    SCOPED_TRACE(host::Utf8FromText(control.name));
-    HWND window = WindowOf(control.name);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(wine_test::WindowTextOf(window), host::win32::ToWide(control.text));
-    EXPECT_EQ(Enabled(control.name), control.enabled);
-    EXPECT_TRUE(::IsWindowVisible(window));
-    if (control.kind == app::ControlKind::OptionButton) {
-      EXPECT_EQ(Checked(control.name), control.selected);
-    }
-    RECT place{};
-    ::GetWindowRect(window, &place);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.left, TwipsToPixelsX(control.left));
-    EXPECT_EQ(place.top, TwipsToPixelsY(control.top));
-    EXPECT_EQ(place.right - place.left, TwipsToPixelsX(control.width));
-    EXPECT_EQ(place.bottom - place.top, TwipsToPixelsY(control.height));
-  }
-}
 
 TEST_F(FrmTestWindowTest, FocusStartsInText1AndTabFollowsTheTabIndexes) {
   wine_test::PumpFor(50);
