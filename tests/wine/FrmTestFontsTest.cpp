@@ -90,6 +90,16 @@ testing::AssertionResult Within(const std::wstring& caption, SIZE laidOut, SIZE 
   return testing::AssertionFailure() << why.str();
 }
 
+// Where a command button's caption must lie: inside the focus rectangle of the focused,
+// hence also default, button, the tightest of its states.
+RECT CommandButtonRoom(HWND window) {
+  RECT room{};
+  ::GetClientRect(window, &room);
+  ::InflateRect(&room, -(kDefaultFrame + ::GetSystemMetrics(SM_CXEDGE) + kFocusGap + kFocusLine),
+                -(kDefaultFrame + ::GetSystemMetrics(SM_CYEDGE) + kFocusGap + kFocusLine));
+  return room;
+}
+
 testing::AssertionResult CaptionFits(HWND window) {
   const std::wstring caption = wine_test::WindowTextOf(window);
   WindowFont font(window);
@@ -97,12 +107,10 @@ testing::AssertionResult CaptionFits(HWND window) {
   ::GetClientRect(window, &client);
   switch (wine_test::KindOfWindow(window)) {
     case WindowKind::CommandButton: {
-      // Focused, hence also the default one: the tightest of its states.
-      const int marginX = kDefaultFrame + ::GetSystemMetrics(SM_CXEDGE) + kFocusGap + kFocusLine;
-      const int marginY = kDefaultFrame + ::GetSystemMetrics(SM_CYEDGE) + kFocusGap + kFocusLine;
-      const SIZE room{client.right - 2 * marginX, client.bottom - 2 * marginY};
+      const RECT room = CommandButtonRoom(window);
+      const SIZE size{room.right - room.left, room.bottom - room.top};
       const bool wraps = (::GetWindowLongW(window, GWL_STYLE) & BS_MULTILINE) != 0;
-      return Within(caption, wraps ? font.Wrapped(caption, room.cx) : font.Line(caption), room);
+      return Within(caption, wraps ? font.Wrapped(caption, size.cx) : font.Line(caption), size);
     }
     case WindowKind::OptionButton: {
       const SIZE room{
@@ -130,6 +138,76 @@ testing::AssertionResult CaptionFits(HWND window) {
       break;
   }
   return testing::AssertionFailure() << "a window of no known kind";
+}
+
+// The pixels of a drawing of `width` x `height`, while it lives; its device context
+// draws into them.
+class Pixels {
+ public:
+  Pixels(int width, int height) : width_(width), dc_(::CreateCompatibleDC(nullptr)) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    bitmap_ = ::CreateDIBSection(dc_, &format, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    previous_ = ::SelectObject(dc_, bitmap_);
+    RECT all{0, 0, width, height};
+    ::FillRect(dc_, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  }
+  ~Pixels() {
+    ::SelectObject(dc_, previous_);
+    ::DeleteObject(bitmap_);
+    ::DeleteDC(dc_);
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
+  HDC Dc() const { return dc_; }
+  DWORD At(int x, int y) const {
+    ::GdiFlush();
+    return static_cast<const DWORD*>(bits_)[y * width_ + x];
+  }
+
+ private:
+  int width_;
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+// What the window paints of its client area, as the system has it paint for printing.
+std::vector<DWORD> Painted(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  Pixels pixels(client.right, client.bottom);
+  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pixels.Dc()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+  std::vector<DWORD> painted;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) painted.push_back(pixels.At(x, y));
+  }
+  return painted;
+}
+
+// How many pixels `text` inks, drawn whole on one line in the window's font: a bitmap
+// font's letters ink the same pixels wherever they stand.
+int InkOf(HWND window, const std::wstring& text) {
+  SIZE extent = WindowFont(window).Line(text);
+  Pixels pixels(extent.cx + 8, extent.cy + 8);
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+  HGDIOBJ previous = ::SelectObject(pixels.Dc(), font);
+  ::SetBkMode(pixels.Dc(), TRANSPARENT);
+  ::SetTextColor(pixels.Dc(), RGB(0, 0, 0));
+  ::TextOutW(pixels.Dc(), 4, 4, text.c_str(), static_cast<int>(text.size()));
+  ::SelectObject(pixels.Dc(), previous);
+  int ink = 0;
+  for (int y = 0; y < extent.cy + 8; ++y) {
+    for (int x = 0; x < extent.cx + 8; ++x) ink += (pixels.At(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  }
+  return ink;
 }
 
 void AllControls(HWND container, std::vector<HWND>& windows) {
@@ -162,6 +240,42 @@ class FrmTestFontsTest : public testing::Test {
 
 TEST_F(FrmTestFontsTest, EveryCaptionFitsItsControl) {
   for (HWND control : controls_) EXPECT_TRUE(CaptionFits(control));
+}
+
+// What the user sees: the button painted with its caption and without, focused; every
+// pixel where the two differ lies inside the focus rectangle, and there are as many as
+// the whole caption inks.
+TEST_F(FrmTestFontsTest, AFocusedCommandButtonShowsAllOfItsCaptionInsideItsFocusRectangle) {
+  int buttons = 0;
+  for (HWND control : controls_) {
+    if (wine_test::KindOfWindow(control) != WindowKind::CommandButton) continue;
+    ++buttons;
+    const std::wstring caption = wine_test::WindowTextOf(control);
+    SCOPED_TRACE(Utf8(caption));
+    ::SetFocus(control);
+    ASSERT_EQ(::GetFocus(), control);
+    const std::vector<DWORD> withCaption = Painted(control);
+    ::SetWindowTextW(control, L"");
+    const std::vector<DWORD> without = Painted(control);
+    ::SetWindowTextW(control, caption.c_str());
+
+    RECT client{};
+    ::GetClientRect(control, &client);
+    const RECT room = CommandButtonRoom(control);
+    int shown = 0;
+    int outside = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y) * client.right + x;
+        if (withCaption[at] == without[at]) continue;
+        ++shown;
+        outside += !::PtInRect(&room, POINT{x, y});
+      }
+    }
+    EXPECT_EQ(shown, InkOf(control, caption));
+    EXPECT_EQ(outside, 0);
+  }
+  EXPECT_EQ(buttons, 2);
 }
 
 TEST_F(FrmTestFontsTest, TheHeadingIsLargerThanTheBodyTextAndEachAsLargeAsAskedFor) {
