@@ -63,6 +63,9 @@ rig_use_wine() {
   # Unmanaged windows: without a window manager, managed ones stall ~2 s on every
   # destroy and message-box close.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # 96 DPI. The form tests run themselves again at other resolutions and set 96 back
+  # afterwards; a run killed meanwhile must not leave its resolution to the next.
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   # Wine's own fonts (Tahoma, MS Sans Serif, Marlett for the title-bar buttons) are
   # packaged apart and not found by this Wine unless they sit in the prefix's Fonts.
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"

@@ -1,5 +1,6 @@
-// The test form as the program builds it: every control of the design table on a real
-// window, where Tab goes, and the option handlers working through real controls.
+// The test form as the program builds it: where Tab goes, Enter and Space on the buttons
+// that Tab reaches, and the handlers working through real controls. (Its design and its
+// fonts: FrmTestDesignTest, FrmTestFontsTest.)
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,11 +8,9 @@
 #include "TestSupport.h"
 #include "app/form/frmTestDesign.h"
 #include "app/shell/FrmTestWindow.h"
-#include "host/win32/forms/Twips.h"
+#include "launchers/modRunholdSimple.h"
 
 namespace {
-
-using namespace host::win32::forms;
 
 const app::ControlDesign& Design(const char16_t* name) {
   for (const app::ControlDesign& control : app::kFrmTestControls) {
@@ -35,11 +34,14 @@ class FrmTestWindowTest : public testing::Test {
     ::SendMessageW(WindowOf(name), BM_CLICK, 0, 0);
     wine_test::PumpFor(50);
   }
-  void Tab() {
-    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-    ::PostMessageW(::GetFocus(), WM_KEYUP, VK_TAB, 0xC0000000);
-    wine_test::PumpFor(50);
+  // Keys go to the focus and through the program's own dispatch, as the message loop
+  // and the launchers' pumps hand them on.
+  static void PressKey(WPARAM key, DWORD pumpMs = 50) {
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 0);
+    ::PostMessageW(::GetFocus(), WM_KEYUP, key, 0xC0000000);
+    wine_test::PumpFor(pumpMs);
   }
+  static void Tab() { PressKey(VK_TAB); }
   bool Enabled(const char16_t* name) const { return ::IsWindowEnabled(WindowOf(name)) != FALSE; }
   bool Checked(const char16_t* name) const {
     return ::SendMessageW(WindowOf(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -47,53 +49,6 @@ class FrmTestWindowTest : public testing::Test {
 
   app::shell::FrmTestWindow window_;
 };
-
-TEST_F(FrmTestWindowTest, EveryControlOfTheDesignIsThereAsDesigned) {
-  HWND form = window_.FormWindow();
-  EXPECT_EQ(wine_test::WindowTextOf(form), L"Test Runhold To Notepad");
-  RECT client{};
-  ::GetClientRect(form, &client);
-  EXPECT_EQ(client.right, TwipsToPixelsX(4770));
-  EXPECT_EQ(client.bottom, TwipsToPixelsY(5505));
-  LONG style = ::GetWindowLongW(form, GWL_STYLE);
-  EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-
-  for (const app::ControlDesign& control : app::kFrmTestControls) {
-    SCOPED_TRACE(host::Utf8FromText(control.name));
-    HWND window = WindowOf(control.name);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(wine_test::WindowTextOf(window), host::win32::ToWide(control.text));
-    EXPECT_EQ(Enabled(control.name), control.enabled);
-    EXPECT_TRUE(::IsWindowVisible(window));
-    if (control.kind == app::ControlKind::OptionButton) {
-      EXPECT_EQ(Checked(control.name), control.selected);
-    }
-    RECT place{};
-    ::GetWindowRect(window, &place);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.left, TwipsToPixelsX(control.left));
-    EXPECT_EQ(place.top, TwipsToPixelsY(control.top));
-    EXPECT_EQ(place.right - place.left, TwipsToPixelsX(control.width));
-    EXPECT_EQ(place.bottom - place.top, TwipsToPixelsY(control.height));
-  }
-}
-
-TEST_F(FrmTestWindowTest, TheStatusLabelHasItsOwnLargerFont) {
-  auto fontOf = [&](const char16_t* name) {
-    LOGFONTW font{};
-    auto handle = reinterpret_cast<HFONT>(::SendMessageW(WindowOf(name), WM_GETFONT, 0, 0));
-    ::GetObjectW(handle, sizeof(font), &font);
-    return font;
-  };
-  LOGFONTW status = fontOf(u"lblStatus");
-  EXPECT_STREQ(status.lfFaceName, L"MS Sans Serif");
-  EXPECT_EQ(status.lfHeight, -MulDiv(135, ScreenDpiY(), 720));  // 13.5 points
-  EXPECT_EQ(status.lfWeight, 400);
-  EXPECT_EQ(status.lfCharSet, ANSI_CHARSET);
-  EXPECT_FALSE(status.lfItalic || status.lfUnderline || status.lfStrikeOut);
-  EXPECT_GT(-status.lfHeight, -fontOf(u"Label1").lfHeight);
-}
 
 TEST_F(FrmTestWindowTest, FocusStartsInText1AndTabFollowsTheTabIndexes) {
   wine_test::PumpFor(50);
@@ -137,5 +92,105 @@ TEST_F(FrmTestWindowTest, CloseWithNothingWaitingUnloadsWithoutAQuestion) {
   EXPECT_FALSE(window_.IsLoaded());
   EXPECT_TRUE(closer.Boxes().empty());
 }
+
+// Shift held down while it lives, as dialog navigation reads it (GetKeyState).
+class HeldShift {
+ public:
+  explicit HeldShift(bool held) : held_(held) {
+    if (held_) Set(0x80);
+  }
+  ~HeldShift() {
+    if (held_) Set(0);
+  }
+  HeldShift(const HeldShift&) = delete;
+  HeldShift& operator=(const HeldShift&) = delete;
+
+ private:
+  static void Set(BYTE state) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = state;
+    ::SetKeyboardState(keys);
+  }
+  bool held_;
+};
+
+// While it lives, closes the Notepad that "Shell To Notepad" starts as soon as its
+// window shows (the Wine tests run one at a time: a Notepad in the prefix is this
+// test's). One that never shows has its wait cancelled after a while, so that the test
+// fails instead of waiting for ever.
+class NotepadCloser {
+ public:
+  NotepadCloser() : timer_(100, &NotepadCloser::Tick) { started_ = ::GetTickCount(); }
+
+ private:
+  static constexpr DWORD kGiveUpMs = 30000;
+  static BOOL CALLBACK CloseIfNotepad(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    if (::lstrcmpW(className, L"Notepad") == 0) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ::EnumWindows(&NotepadCloser::CloseIfNotepad, 0);
+    if (::GetTickCount() - started_ > kGiveUpMs) modRunholdSimple::F_7_AB_1_CancelRunholdSimple();
+  }
+  static inline DWORD started_ = 0;
+  wine_test::ThreadTimer timer_;
+};
+
+// From Text1, where the focus starts, Tab goes to optSimple, "Shell To Notepad" and
+// "Close"; Shift+Tab the other way round. Dialog navigation treats a button that it
+// moves the focus to otherwise than one given the focus directly.
+struct KeyboardPress {
+  const char* name;
+  int tabs;
+  bool shift;
+  const char16_t* button;
+  WPARAM key;
+};
+
+const KeyboardPress kKeyboardPresses[] = {
+    {"TabToShellToNotepadThenEnter", 2, false, u"btnShellToNotepad", VK_RETURN},
+    {"TabToShellToNotepadThenSpace", 2, false, u"btnShellToNotepad", VK_SPACE},
+    {"TabToCloseThenEnter", 3, false, u"btnClose", VK_RETURN},
+    {"TabToCloseThenSpace", 3, false, u"btnClose", VK_SPACE},
+    {"ShiftTabToShellToNotepadThenEnter", 2, true, u"btnShellToNotepad", VK_RETURN},
+    {"ShiftTabToShellToNotepadThenSpace", 2, true, u"btnShellToNotepad", VK_SPACE},
+    {"ShiftTabToCloseThenEnter", 1, true, u"btnClose", VK_RETURN},
+    {"ShiftTabToCloseThenSpace", 1, true, u"btnClose", VK_SPACE},
+};
+
+class FrmTestKeyboardTest : public FrmTestWindowTest,
+                            public testing::WithParamInterface<KeyboardPress> {};
+
+TEST_P(FrmTestKeyboardTest, TheKeyClicksTheButtonThatNavigationReached) {
+  const KeyboardPress& press = GetParam();
+  wine_test::PumpFor(50);
+  ASSERT_EQ(::GetFocus(), WindowOf(u"Text1"));
+  {
+    HeldShift shift(press.shift);
+    for (int i = 0; i < press.tabs; ++i) Tab();
+  }
+  ASSERT_EQ(::GetFocus(), WindowOf(press.button));
+
+  wine_test::MessageBoxCloser closer(IDOK);
+  NotepadCloser notepad;
+  PressKey(press.key, 100);
+  if (std::u16string_view(press.button) == u"btnClose") {
+    EXPECT_FALSE(window_.IsLoaded());
+    EXPECT_TRUE(closer.Boxes().empty());
+  } else {
+    // RunholdSimple is the unit at start: Notepad ran and was closed.
+    EXPECT_TRUE(window_.IsLoaded());
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(closer.Boxes()[0].prompt, L"RunholdSimple ended with a result of True");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FrmTestKeyboardTest, testing::ValuesIn(kKeyboardPresses),
+                         [](const testing::TestParamInfo<KeyboardPress>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -85,7 +85,15 @@ void Control::RouteCommand(WPARAM wParam, LPARAM lParam) {
   if (keepAlive) keepAlive->OnCommand(HIWORD(wParam));
 }
 
+bool Control::RouteDrawItem(LPARAM lParam) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item == nullptr || item->CtlType != ODT_BUTTON) return false;
+  Control* control = FromWindow(item->hwndItem);
+  return control != nullptr && control->OnDrawItem(*item);
+}
+
 void Control::OnCommand(WORD) {}
+bool Control::OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
 
 LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallSystemProc(message, wParam, lParam);

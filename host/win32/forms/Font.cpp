@@ -3,20 +3,75 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "host/win32/WideText.h"
 #include "host/win32/forms/Twips.h"
 
 namespace host::win32::forms {
+namespace {
+
+const wchar_t* const kScalableSubstitutes[] = {L"Microsoft Sans Serif", L"Tahoma", L"Arial"};
+
+// Points turn into whole pixels; a bitmap size one pixel off is the same size.
+constexpr int kHeightTolerance = 1;
+
+UniqueFont MakeFont(const FontSettings& settings, int characterHeight, const wchar_t* face) {
+  // A negative height asks for the character height, which is what points measure.
+  return UniqueFont(
+      ::CreateFontW(-characterHeight, 0, 0, 0, settings.weight, settings.italic, settings.underline,
+                    settings.strikeOut, static_cast<DWORD>(settings.charSet), OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
+
+// What the system made of a font: whether it scales, its character height, its face.
+struct RealizedFont {
+  bool scalable = false;
+  int characterHeight = 0;
+  wchar_t face[LF_FACESIZE] = {};
+};
+
+bool Realize(HFONT font, RealizedFont& realized) {
+  HDC screen = ::GetDC(nullptr);
+  if (screen == nullptr) return false;
+  HGDIOBJ previous = ::SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  bool measured = ::GetTextMetricsW(screen, &metrics) != FALSE &&
+                  ::GetTextFaceW(screen, LF_FACESIZE, realized.face) > 0;
+  ::SelectObject(screen, previous);
+  ::ReleaseDC(nullptr, screen);
+  // TMPF_VECTOR: outline and vector fonts (TrueType among them), never bitmap ones.
+  realized.scalable = (metrics.tmPitchAndFamily & TMPF_VECTOR) != 0;
+  realized.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
+  return measured;
+}
+
+bool GivesHeight(HFONT font, int characterHeight) {
+  RealizedFont realized;
+  if (!Realize(font, realized)) return true;  // nothing known against it
+  return realized.scalable ||
+         std::abs(realized.characterHeight - characterHeight) <= kHeightTolerance;
+}
+
+// The system answers a face it lacks with another one; a substitute counts only when
+// it is there under its own name, and scales.
+bool IsScalableFace(HFONT font, const wchar_t* face) {
+  RealizedFont realized;
+  return Realize(font, realized) && realized.scalable && ::lstrcmpiW(realized.face, face) == 0;
+}
+
+}  // namespace
 
 UniqueFont CreateScreenFont(const FontSettings& settings) {
-  // A negative height asks for the character height, which is what points measure.
-  int height = -static_cast<int>(std::lround(settings.points * ScreenDpiY() / 72.0));
+  const int characterHeight = static_cast<int>(std::lround(settings.points * ScreenDpiY() / 72.0));
   std::wstring face = ToWide(settings.faceName);
-  return UniqueFont(::CreateFontW(
-      height, 0, 0, 0, settings.weight, settings.italic, settings.underline, settings.strikeOut,
-      static_cast<DWORD>(settings.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+  UniqueFont asked = MakeFont(settings, characterHeight, face.c_str());
+  if (!asked || GivesHeight(asked.get(), characterHeight)) return asked;
+  for (const wchar_t* substitute : kScalableSubstitutes) {
+    UniqueFont font = MakeFont(settings, characterHeight, substitute);
+    if (font && IsScalableFace(font.get(), substitute)) return font;
+  }
+  return asked;
 }
 
 }  // namespace host::win32::forms

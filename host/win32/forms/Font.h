@@ -19,7 +19,12 @@ struct FontSettings {
   int charSet = 0;  // ANSI_CHARSET
 };
 
-// The font for the screen's resolution; a null owner when the system cannot make it.
+// The font for the screen's resolution: the face asked for, unless the system has it
+// only as a bitmap font without that size (Wine's "MS Sans Serif" has 13, 16, 20 and
+// 40 pixels, so 13.5 points comes out no larger than 8 points at 144 DPI). Then it is
+// the first scalable face of the ones Windows itself substitutes for the classic dialog
+// fonts: "Microsoft Sans Serif", Tahoma, Arial. A null owner when the system cannot
+// make any.
 UniqueFont CreateScreenFont(const FontSettings& settings);
 
 }  // namespace host::win32::forms

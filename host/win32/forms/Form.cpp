@@ -145,6 +145,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Control::RouteCommand(wParam, lParam);
       return 0;
+    case WM_DRAWITEM:
+      // Command buttons draw themselves.
+      if (Control::RouteDrawItem(lParam)) return TRUE;
+      return ::DefWindowProcW(window_, message, wParam, lParam);
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
         // The close box, Alt+F4 and the system menu all come this way; the system turns
