@@ -4,7 +4,7 @@
 
 #include "host/win32/WideText.h"
 #include "host/win32/forms/EventHandlers.h"
-#include "host/win32/forms/WindowText.h"
+#include "host/win32/WindowText.h"
 
 namespace host::win32::forms {
 namespace {

@@ -84,11 +84,10 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   // The window, or RuntimeError 364 when it is gone.
   HWND RequireWindow() const;
   // The control of one of our windows; null for any other window.
-  static Control* ControlOfWindow(HWND window) { return FromWindow(window); }
+  static Control* FromWindow(HWND window);
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static Control* FromWindow(HWND window);
   void ForgetWindow();
 
   const char16_t* textProperty_;

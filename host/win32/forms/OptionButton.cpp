@@ -62,7 +62,7 @@ void OptionButton::Select() {
   HWND container = ::GetParent(RequireWindow());
   for (HWND sibling = ::GetWindow(container, GW_CHILD); sibling != nullptr;
        sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
-    auto* other = dynamic_cast<OptionButton*>(ControlOfWindow(sibling));
+    auto* other = dynamic_cast<OptionButton*>(FromWindow(sibling));
     if (other == nullptr || other == this) continue;
     other->selected_ = false;
     other->ShowSelected(false);
