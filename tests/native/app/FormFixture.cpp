@@ -1,8 +1,10 @@
 #include "FormFixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/form/frmTestDesign.h"
+#include "app/form/frmTestWiring.h"
 #include "host/UnloadReason.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdEnhancedInternal.h"
@@ -63,19 +65,18 @@ void FormTest::BuildFormFromDesign() {
 }
 
 void FormTest::WireEvents() {
-  handlers = std::make_unique<app::frmTest>(
-      app::frmTest::Controls{.Text1 = Control(u"Text1"),
-                             .optSimple = Control(u"optSimple"),
-                             .optEnhanced = Control(u"optEnhanced"),
-                             .fraPassByOptions = Control(u"fraPassByOptions"),
-                             .optDisplayByControl = Control(u"optDisplayByControl"),
-                             .optDisplayByHWnd = Control(u"optDisplayByHWnd")},
-      [this] { Unload(host::unload_reason::kFormCode); });
-  app::frmTest* frm = handlers.get();
-  Control(u"btnClose")->SetOnClick([frm] { frm->btnClose_Click(); });
-  Control(u"btnShellToNotepad")->SetOnClick([frm] { frm->btnShellToNotepad_Click(); });
-  Control(u"optEnhanced")->SetOnClick([frm] { frm->optEnhanced_Click(); });
-  Control(u"optSimple")->SetOnClick([frm] { frm->optSimple_Click(); });
+  const auto named = [this](const Text& name) -> host::ObjectRef {
+    auto found = controls_.find(name);
+    return found != controls_.end() ? found->second : nullptr;
+  };
+  handlers = std::make_shared<app::frmTest>(app::BindControls(named),
+                                            [this] { Unload(host::unload_reason::kFormCode); });
+  const app::HandlersAtEvent handlersAtEvent = [this] { return handlers; };
+  for (const auto& [name, control] : controls_) {
+    if (auto onClick = app::EventHandlerOf(name, app::ControlEvent::Click, handlersAtEvent)) {
+      control->SetOnClick(std::move(onClick));
+    }
+  }
 }
 
 std::shared_ptr<FakeObject> FormTest::Control(const Text& name) const { return controls_.at(name); }

@@ -1,7 +1,8 @@
 // The test form on the fake host: its controls built from the form's own design table,
-// its events wired to the handlers as the Win32 shell wires them, fresh module state of
-// both units, and Notepad on the search path. Tests act as the user does (clicks, a
-// close) and script what happens inside the launchers' waits as steps of the pump.
+// its events wired to the handlers by the program's own wiring (app/form/frmTestWiring.h),
+// fresh module state of both units, and Notepad on the search path. Tests act as the user
+// does (clicks, a close) and script what happens inside the launchers' waits as steps of
+// the pump.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ class FormTest : public ::testing::Test {
   std::shared_ptr<FakeObject> form;
   host::WindowHandle formWindow = 0;
   host::WindowHandle text1Window = 0;
-  std::unique_ptr<app::frmTest> handlers;
+  std::shared_ptr<app::frmTest> handlers;
 
  private:
   void BuildFormFromDesign();

@@ -1,0 +1,54 @@
+#include "app/form/frmTestWiring.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/form/frmTestDesign.h"
+
+namespace app {
+namespace {
+
+constexpr bool SameName(const char16_t* a, const char16_t* b) {
+  while (*a != u'\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+constexpr bool IsDesigned(const char16_t* name) {
+  return std::any_of(kFrmTestControls.begin(), kFrmTestControls.end(),
+                     [name](const ControlDesign& control) { return SameName(control.name, name); });
+}
+
+// A row for a control that the form does not have would leave its handler unwired
+// without a word from either side.
+static_assert(std::all_of(kFrmTestEvents.begin(), kFrmTestEvents.end(),
+                          [](const EventWiring& wiring) { return IsDesigned(wiring.control); }),
+              "an event is wired to a control that frmTestDesign.h does not hold");
+
+}  // namespace
+
+std::function<void()> EventHandlerOf(const host::Text& control, ControlEvent event,
+                                     HandlersAtEvent handlers) {
+  for (const EventWiring& wiring : kFrmTestEvents) {
+    if (wiring.event != event || control != wiring.control) continue;
+    return [handlers = std::move(handlers), handler = wiring.handler] {
+      if (std::shared_ptr<frmTest> current = handlers()) ((*current).*handler)();
+    };
+  }
+  return {};
+}
+
+frmTest::Controls BindControls(const std::function<host::ObjectRef(const host::Text&)>& lookup) {
+  return frmTest::Controls{
+      .Text1 = lookup(u"Text1"),
+      .optSimple = lookup(u"optSimple"),
+      .optEnhanced = lookup(u"optEnhanced"),
+      .fraPassByOptions = lookup(u"fraPassByOptions"),
+      .optDisplayByControl = lookup(u"optDisplayByControl"),
+      .optDisplayByHWnd = lookup(u"optDisplayByHWnd"),
+  };
+}
+
+}  // namespace app
