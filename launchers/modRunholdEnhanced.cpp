@@ -6,10 +6,44 @@
 #include <utility>
 
 #include "host/ProcessHandleOwner.h"
+#include "host/SystemErrorText.h"
 #include "launchers/modRunholdEnhancedErrorTexts.h"
 #include "launchers/modRunholdEnhancedPrivate.h"
 
 namespace modRunholdEnhanced {
+
+ModuleState& MutableModuleState() {
+  static ModuleState state;
+  return state;
+}
+
+// This unit's own copy of the lookup; the simple unit keeps another.
+host::Text F_7_AB_1_GetSystemErrorMessageText(const std::int32_t& systemErrorNumber) {
+  return host::SystemErrorText(host::Current(), systemErrorNumber);
+}
+
+host::Boolean F_7_AB_1_IsArrayAllocated(const host::Variant& value) {
+  if (!value.IsArray()) return host::kFalse;
+  try {
+    // Only an array that never received storage refuses to name a bound.
+    value.Array().UpperBound(1);
+    return host::kTrue;
+  } catch (const host::RuntimeError&) {
+    return host::kFalse;
+  }
+}
+
+host::WindowHandle F_7_AB_1_GetHWndOfFormByControl(const host::ObjectRef& control) {
+  host::Host& host = host::Current();
+  // Nothing is caught here: a control that is not on a form is the caller's mistake, and
+  // the run time's own error says more about it than a number of ours would.
+  host::ObjectRef current = control;
+  do {
+    current = host.GetPropertyByName(current, u"Parent").ToObject();
+  } while (host.IsControl(current) == host::kTrue);  // frames and other containers
+  return host.GetPropertyByName(current, u"hwnd").ToLong();
+}
+
 namespace {
 
 namespace et = error_text;
@@ -125,7 +159,7 @@ std::int32_t TimerPeriodMilliseconds(std::int32_t cycleSeconds) {
 // Ends with the program seen to end (True), a served cancel or a wait error (False).
 host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitInterval,
                                 CallOutputs outputs) {
-  const ModuleState& state = ModuleStateView();
+  const ModuleState& state = CurrentModuleState();
   host::Host& host = host::Current();
   // The first wait is not followed by a pump, and only its success is looked at.
   if (host.WaitForSingleObject(process, waitInterval) == host::win::kWaitObject0) return kTrue;
@@ -217,18 +251,21 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
   RunHold hold(state);
 
   hold.MarkRunning();
+  // The run time's error record, cleared right before the launch and read right after:
+  // what the launch raises ends here and is reported, never passed on.
+  host::RuntimeError launchError;
+  launchError.Clear();
   std::int64_t processId = 0;
-  std::optional<host::RuntimeError> launchError;
   try {
     processId = host.LaunchProgram(commandLine);
   } catch (const host::RuntimeError& error) {
     launchError = error;
   }
-  if (launchError) {
+  if (launchError.Number() != 0) {
     const std::int32_t systemError = host.LastSystemError();
-    outputs.Refuse({error::kLaunchFailed, et::LaunchFailure(commandLine, launchError->Number(),
-                                                            launchError->Description(), systemError,
-                                                            SystemText(systemError))});
+    outputs.Refuse({error::kLaunchFailed,
+                    et::LaunchFailure(commandLine, launchError.Number(), launchError.Description(),
+                                      systemError, SystemText(systemError))});
     hold.StopTimer();
     hold.ClearRunning();
     return kFalse;
@@ -321,8 +358,12 @@ host::Variant F_7_AB_1_CancelRunholdEnhanced() {
   return host::Variant();
 }
 
-host::Boolean F_7_AB_1_IsRunholdEnhancedRunning() { return ModuleStateView().running; }
+host::Boolean F_7_AB_1_IsRunholdEnhancedRunning() { return CurrentModuleState().running; }
 
-host::Text F_7_AB_1_RunholdEnhancedCommandLine() { return ModuleStateView().commandLine; }
+host::Text F_7_AB_1_RunholdEnhancedCommandLine() { return CurrentModuleState().commandLine; }
+
+const ModuleState& CurrentModuleState() { return MutableModuleState(); }
+
+void ResetModuleStateForTesting() { MutableModuleState() = ModuleState{}; }
 
 }  // namespace modRunholdEnhanced

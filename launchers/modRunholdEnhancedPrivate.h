@@ -1,9 +1,10 @@
-// What the files of modRunholdEnhanced share among themselves and nobody else calls.
+// What the unit's own .cpp files share and nothing else includes: its tests reach the
+// unit through modRunholdEnhancedForTesting.h, the program through modRunholdEnhanced.h.
 #pragma once
 
 #include <cstdint>
 
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 
 namespace modRunholdEnhanced {
 

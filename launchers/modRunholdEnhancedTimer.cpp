@@ -56,7 +56,7 @@ void HOST_CALLBACK F_7_AB_1_TimerProc(void* /*window*/, std::uint32_t /*message*
 
 void F_7_AB_1_EndTimer() {
   host::Host& host = host::Current();
-  if (host.KillTimer(0, ModuleStateView().timerId) != 0) return;
+  if (host.KillTimer(0, CurrentModuleState().timerId) != 0) return;
   const std::int32_t systemError = host.LastSystemError();
   host.ShowMessageBox(error_text::KillTimerFailurePrompt(
                           systemError, F_7_AB_1_GetSystemErrorMessageText(systemError)),

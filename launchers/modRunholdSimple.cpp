@@ -6,7 +6,7 @@
 #include "host/Host.h"
 #include "host/ProcessHandleOwner.h"
 #include "host/SystemErrorText.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace modRunholdSimple {
 
@@ -16,7 +16,10 @@ using host::Text;
 
 constexpr std::uint32_t kWaitIntervalMs = 500;
 
-ModuleState moduleState;
+ModuleState& MutableModuleState() {
+  static ModuleState state;
+  return state;
+}
 
 // This unit's own copy of the lookup; the enhanced unit keeps another.
 Text F_7_AB_1_GetSystemErrorMessageText(std::int32_t errorNumber) {
@@ -67,9 +70,10 @@ Text WaitFailureHeading(std::uint32_t waitResult) {
 }
 
 void ClearPerRunState() {
-  moduleState.running = host::kFalse;
-  moduleState.commandLine.clear();
-  moduleState.cancelRequested = host::kFalse;
+  ModuleState& state = MutableModuleState();
+  state.running = host::kFalse;
+  state.commandLine.clear();
+  state.cancelRequested = host::kFalse;
 }
 
 // Holds the per-run state from the running flag on. The run clears it at its own step;
@@ -78,7 +82,7 @@ void ClearPerRunState() {
 // that nobody waits for, and the form's close question would ask about it.
 class PerRunStateHold {
  public:
-  PerRunStateHold() { moduleState.running = host::kTrue; }
+  PerRunStateHold() { MutableModuleState().running = host::kTrue; }
   ~PerRunStateHold() { Clear(); }
   PerRunStateHold(const PerRunStateHold&) = delete;
   PerRunStateHold& operator=(const PerRunStateHold&) = delete;
@@ -96,12 +100,13 @@ class PerRunStateHold {
 // The first wait has no pump; each later one is followed by a pump, and its result is
 // looked at only after that pump, so a cancel made there still sees a reported end.
 host::Boolean WaitUntilEnded(host::ProcessHandle process) {
+  const ModuleState& state = CurrentModuleState();
   host::Host& host = host::Current();
   if (host.WaitForSingleObject(process, kWaitIntervalMs) == host::win::kWaitObject0) {
     return host::kTrue;
   }
   for (;;) {
-    if (moduleState.cancelRequested == host::kTrue) return host::kFalse;
+    if (state.cancelRequested == host::kTrue) return host::kFalse;
     const std::uint32_t waitResult = host.WaitForSingleObject(process, kWaitIntervalMs);
     PumpEventsTrapped();
     if (waitResult == host::win::kWaitObject0) return host::kTrue;
@@ -123,9 +128,11 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
     return result;
   }
 
-  moduleState.commandLine = A_7_AB_1_CommandLine;
+  MutableModuleState().commandLine = A_7_AB_1_CommandLine;
 
   host::Host& host = host::Current();
+  // The run time's error record, cleared right before the launch and read right after:
+  // what the launch raises ends here and is reported, never passed on.
   host::RuntimeError launchError;
   launchError.Clear();
   std::int64_t launchedId = 0;
@@ -163,16 +170,16 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
 }
 
 host::Variant F_7_AB_1_CancelRunholdSimple() {
-  moduleState.cancelRequested = host::kTrue;
+  MutableModuleState().cancelRequested = host::kTrue;
   return host::Variant();
 }
 
-host::Boolean F_7_AB_1_IsRunholdSimpleRunning() { return moduleState.running; }
+host::Boolean F_7_AB_1_IsRunholdSimpleRunning() { return CurrentModuleState().running; }
 
-host::Text F_7_AB_1_RunholdSimpleCommandLine() { return moduleState.commandLine; }
+host::Text F_7_AB_1_RunholdSimpleCommandLine() { return CurrentModuleState().commandLine; }
 
-const ModuleState& CurrentModuleState() { return moduleState; }
+const ModuleState& CurrentModuleState() { return MutableModuleState(); }
 
-void ResetModuleState() { moduleState = ModuleState(); }
+void ResetModuleStateForTesting() { MutableModuleState() = ModuleState{}; }
 
 }  // namespace modRunholdSimple

@@ -55,7 +55,7 @@ for name in "${libraries[@]}"; do
     [ -e "$dir/$entry" ] || problem "$name has no $entry"
   done
   # What stays in the tree: programs, the units' state, the forms layer, the fake.
-  leaked=$(cd "$dir" && find . -type f \( -name '*.exe' -o -name '*State.h' -o -name '*Internal.h' \
+  leaked=$(cd "$dir" && find . -type f \( -name '*.exe' -o -name '*ForTesting.h' \
     -o -name '*Private.h' -o -path '*/forms/*' -o -path '*/fake/*' -o -iname '*gtest*' \) | tr '\n' ' ')
   [ -z "$leaked" ] || problem "$name ships what stays in the tree: $leaked"
   case $triple in

@@ -19,9 +19,9 @@
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 #include "tests/support/CheckedCalls.h"
 #include "tests/support/SeamFaults.h"
 
@@ -321,7 +321,7 @@ class FuzzRun {
 
  private:
   static void ResetUnits() {
-    modRunholdSimple::ResetModuleState();
+    modRunholdSimple::ResetModuleStateForTesting();
     modRunholdEnhanced::ResetModuleStateForTesting();
   }
 

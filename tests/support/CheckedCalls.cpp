@@ -3,9 +3,9 @@
 #include <exception>
 #include <new>
 
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace checked_calls {
 
@@ -39,7 +39,7 @@ host::Boolean CheckedCalls::Simple(const host::Text& commandLine) {
 host::Boolean CheckedCalls::Enhanced(EnhancedArgs& args, const std::set<std::int32_t>& mayRaise) {
   Start start{Unit::kEnhanced,
               args.commandLine,
-              modRunholdEnhanced::ModuleStateView().commandLine,
+              modRunholdEnhanced::CurrentModuleState().commandLine,
               fake_.OpenProcessCalls().size(),
               fake_.FaultsFired().size(),
               mayRaise};
@@ -87,12 +87,13 @@ host::Boolean CheckedCalls::Checked(Start start, Call&& call, const EnhancedArgs
 void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs* outputs,
                          bool outermost) {
   const bool simple = start.unit == Unit::kSimple;
-  const UnitState state = simple ? UnitState{modRunholdSimple::CurrentModuleState().running,
-                                             modRunholdSimple::CurrentModuleState().cancelRequested,
-                                             modRunholdSimple::CurrentModuleState().commandLine}
-                                 : UnitState{modRunholdEnhanced::ModuleStateView().running,
-                                             modRunholdEnhanced::ModuleStateView().cancelRequested,
-                                             modRunholdEnhanced::ModuleStateView().commandLine};
+  const UnitState state = simple
+                              ? UnitState{modRunholdSimple::CurrentModuleState().running,
+                                          modRunholdSimple::CurrentModuleState().cancelRequested,
+                                          modRunholdSimple::CurrentModuleState().commandLine}
+                              : UnitState{modRunholdEnhanced::CurrentModuleState().running,
+                                          modRunholdEnhanced::CurrentModuleState().cancelRequested,
+                                          modRunholdEnhanced::CurrentModuleState().commandLine};
 
   if (outermost) {
     if (fake_.OpenHandleCount() != 0) {

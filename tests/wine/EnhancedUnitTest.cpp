@@ -14,7 +14,7 @@
 #include "host/win32/forms/Label.h"
 #include "host/win32/forms/TextBox.h"
 #include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
       // No pump, so no status text came between the two.
       EXPECT_EQ(*c.textsSeen, (std::vector<std::wstring>{L"Initializing", end}));
     }
-    const ModuleState& state = ModuleStateView();
+    const ModuleState& state = CurrentModuleState();
     if (c.control) {
       EXPECT_EQ(state.targetPropertyName, c.propertyName);
       EXPECT_EQ(state.formWindow, host::win32::FromHwnd(ui_.form->Window()));
@@ -141,7 +141,7 @@ TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRun
     EXPECT_EQ(statusTexts[i], host::win32::ToWide(kStatusTexts[(i + 1) % 3])) << i;
   }
   // The timer is stopped: its id is no longer known to the system.
-  EXPECT_EQ(::KillTimer(nullptr, ModuleStateView().timerId), FALSE);
+  EXPECT_EQ(::KillTimer(nullptr, CurrentModuleState().timerId), FALSE);
 }
 
 TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
@@ -165,7 +165,7 @@ TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
   EXPECT_EQ(outcome.errorText.substr(numberEnd), u"\r\nError Description: " + systemText);
 
   EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
-  EXPECT_EQ(::KillTimer(nullptr, ModuleStateView().timerId), FALSE) << "the timer still runs";
+  EXPECT_EQ(::KillTimer(nullptr, CurrentModuleState().timerId), FALSE) << "the timer still runs";
   EXPECT_EQ(textBoxTexts_, std::vector<std::wstring>{L"Initializing"});
 }
 

@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using wine_test::OwnHandleCount;
 
 class SimpleUnitOnWineTest : public testing::Test {
  protected:
-  void SetUp() override { ResetModuleState(); }
+  void SetUp() override { ResetModuleStateForTesting(); }
   void ExpectIdle() {
     EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), host::kFalse);
     EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"");

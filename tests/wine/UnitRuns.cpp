@@ -1,9 +1,9 @@
 #include "UnitRuns.h"
 
 #include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace wine_test {
 
@@ -31,7 +31,7 @@ EnhancedRun RunEnhancedOnce(const host::Text& commandLine, const host::ObjectRef
 }
 
 void BothUnitsTest::SetUp() {
-  modRunholdSimple::ResetModuleState();
+  modRunholdSimple::ResetModuleStateForTesting();
   modRunholdEnhanced::ResetModuleStateForTesting();
   host::win32::forms::FormCreateArgs formArgs;
   formArgs.caption = u"Both Units";

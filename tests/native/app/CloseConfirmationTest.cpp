@@ -3,9 +3,9 @@
 // cancels both. The waits are real runs, nested through the pump as a user makes them.
 #include "FormFixture.h"
 #include "host/UnloadReason.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace form_test {
 namespace {
@@ -247,7 +247,7 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
   const bool enhancedWaited = row.waiting == Waiting::kEnhanced || row.waiting == Waiting::kBoth;
   EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested != 0,
             fromOutside && !simpleWaited);
-  EXPECT_EQ(modRunholdEnhanced::ModuleStateView().cancelRequested != 0,
+  EXPECT_EQ(modRunholdEnhanced::CurrentModuleState().cancelRequested != 0,
             fromOutside && !enhancedWaited);
 }
 

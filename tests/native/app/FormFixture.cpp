@@ -7,9 +7,9 @@
 #include "app/form/frmTestWiring.h"
 #include "host/UnloadReason.h"
 #include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace form_test {
 
@@ -36,7 +36,7 @@ std::shared_ptr<FakeObject> MakeFromDesign(const app::ControlDesign& design,
 }  // namespace
 
 FormTest::FormTest() : scope_(fake) {
-  modRunholdSimple::ResetModuleState();
+  modRunholdSimple::ResetModuleStateForTesting();
   modRunholdEnhanced::ResetModuleStateForTesting();
   fake.AddFileOnPath("Notepad.exe", kNotepadPath);
   fake.SetEveryPumpAction([this] { RunNextStep(); });

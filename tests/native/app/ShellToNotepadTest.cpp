@@ -2,7 +2,7 @@
 // arguments, and the box that reports how the run ended.
 #include "FormFixture.h"
 #include "host/RuntimeError.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
 
 namespace form_test {
@@ -61,7 +61,7 @@ TEST_P(CommandArgumentsTest, EnhancedUnitGetsTheFormsArguments) {
   ChooseEnhanced(row.displayOption);
   fake.QueueLaunch({.lifetimeMs = 10000});
   std::uint32_t timerPeriod = 0;
-  Step([&] { timerPeriod = fake.TimerPeriod(modRunholdEnhanced::ModuleStateView().timerId); });
+  Step([&] { timerPeriod = fake.TimerPeriod(modRunholdEnhanced::CurrentModuleState().timerId); });
 
   Click(u"btnShellToNotepad");
 
@@ -73,7 +73,7 @@ TEST_P(CommandArgumentsTest, EnhancedUnitGetsTheFormsArguments) {
   EXPECT_EQ(fake.NowMs(), 10000u);
   EXPECT_EQ(fake.WaitCount(), 20);
 
-  const modRunholdEnhanced::ModuleState& state = modRunholdEnhanced::ModuleStateView();
+  const modRunholdEnhanced::ModuleState& state = modRunholdEnhanced::CurrentModuleState();
   const host::VariantArray& messages = state.messages.Array();
   EXPECT_EQ(messages.LowerBound(), 0);
   EXPECT_EQ(messages.UpperBound(), 2);

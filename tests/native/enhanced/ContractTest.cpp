@@ -63,7 +63,7 @@ TEST_F(EnhancedTest, FormWindowIsFoundPastNestedFrames) {
 TEST_F(EnhancedTest, CancelOnlySetsTheFlagAndReturnsEmpty) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(F_7_AB_1_CancelRunholdEnhanced().IsEmpty());
-    EXPECT_EQ(ModuleStateView().cancelRequested, host::kTrue);
+    EXPECT_EQ(CurrentModuleState().cancelRequested, host::kTrue);
     EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
   }
   EXPECT_EQ(fake.TimersStarted() + fake.HandlesOpened() + fake.WaitCount(), 0);
@@ -91,7 +91,7 @@ TEST_P(TargetPropertyTest, WhicheverPropertyTookInitializingTakesTheRest) {
   call.messages = Strings(0, {"a", "b"});
   TickInPumpsThenEnd(1);
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(ModuleStateView().targetPropertyName, GetParam().property);
+  EXPECT_EQ(CurrentModuleState().targetPropertyName, GetParam().property);
   ASSERT_EQ(control->Writes().size(), 3u);
   for (const FakeObject::Write& write : control->Writes()) {
     EXPECT_EQ(write.name, GetParam().property);

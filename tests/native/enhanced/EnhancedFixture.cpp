@@ -21,7 +21,7 @@ host::Boolean EnhancedCall::Run() {
 }
 
 StateSnapshot StateSnapshot::Take() {
-  const ModuleState& state = ModuleStateView();
+  const ModuleState& state = CurrentModuleState();
   return StateSnapshot{state.running,       state.commandLine, state.targetWindow,
                        state.targetControl, state.formWindow,  state.targetPropertyName};
 }

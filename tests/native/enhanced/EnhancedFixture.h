@@ -12,7 +12,7 @@
 
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 
 namespace enhanced_test {
 

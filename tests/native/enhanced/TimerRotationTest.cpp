@@ -207,7 +207,7 @@ TEST_F(TimerRotationTest, RefusedPropertyWriteInATickIsContained) {
   EXPECT_EQ(call.Run(), host::kTrue);
   EXPECT_EQ(textBox->Writes().size(), 1u);  // "Initializing" only
   EXPECT_TRUE(fake.MessageBoxes().empty());
-  EXPECT_EQ(ModuleStateView().messageIndex, 2) << "both ticks advanced the index";
+  EXPECT_EQ(CurrentModuleState().messageIndex, 2) << "both ticks advanced the index";
   ExpectHandlesAndTimersBalanced();
 }
 

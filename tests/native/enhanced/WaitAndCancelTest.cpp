@@ -13,7 +13,7 @@ class WaitAndCancelTest : public EnhancedTest {
   void ExpectIdleAfterCommonEnd() {
     EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
     EXPECT_EQ(F_7_AB_1_RunholdEnhancedCommandLine(), u"");
-    EXPECT_EQ(ModuleStateView().cancelRequested, host::kFalse);
+    EXPECT_EQ(CurrentModuleState().cancelRequested, host::kFalse);
   }
 };
 
@@ -45,7 +45,8 @@ TEST_F(WaitAndCancelTest, TenSecondRunShowsThreeStatusTextsThenTheEndMessage) {
   call.control = text1;
   NextProgramRunsFor(10000);
   std::uint32_t period = 0;
-  fake.QueuePumpAction([this, &period] { period = fake.TimerPeriod(ModuleStateView().timerId); });
+  fake.QueuePumpAction(
+      [this, &period] { period = fake.TimerPeriod(CurrentModuleState().timerId); });
   EXPECT_EQ(call.Run(), host::kTrue);
   EXPECT_EQ(period, 3000u);
   std::vector<std::string> writes;
@@ -90,7 +91,7 @@ TEST_F(WaitAndCancelTest, LargestCycleTimeIsAccepted) {
   call.cycleSeconds = 2147483;
   std::uint32_t period = 0;
   fake.QueuePumpAction([this, &period] {
-    period = fake.TimerPeriod(ModuleStateView().timerId);
+    period = fake.TimerPeriod(CurrentModuleState().timerId);
     F_7_AB_1_CancelRunholdEnhanced();
   });
   EXPECT_EQ(call.Run(), host::kFalse);
@@ -165,7 +166,7 @@ TEST_F(WaitAndCancelTest, CancelPendingStaysPendingAfterALaunchFailure) {
   fake.QueueLaunch(launch);
   EXPECT_EQ(call.Run(), host::kFalse);
   EXPECT_EQ(call.errorNumber, error::kLaunchFailed);
-  EXPECT_EQ(ModuleStateView().cancelRequested, host::kTrue);
+  EXPECT_EQ(CurrentModuleState().cancelRequested, host::kTrue);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
 }
 

@@ -13,9 +13,9 @@
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdEnhanced.h"
-#include "launchers/modRunholdEnhancedInternal.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 #include "tests/support/CheckedCalls.h"
 #include "tests/support/SeamFaults.h"
 
@@ -71,7 +71,7 @@ struct FakeRun {
   // The enhanced unit's state holds controls; drop them before the next run.
   ~FakeRun() { ResetUnits(); }
   static void ResetUnits() {
-    modRunholdSimple::ResetModuleState();
+    modRunholdSimple::ResetModuleStateForTesting();
     modRunholdEnhanced::ResetModuleStateForTesting();
   }
 

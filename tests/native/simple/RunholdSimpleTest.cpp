@@ -9,7 +9,7 @@
 
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdSimple.h"
-#include "launchers/modRunholdSimpleState.h"
+#include "launchers/modRunholdSimpleForTesting.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::vector<Text> LaunchedCommandLines(const FakeHost& fake) {
 
 class RunholdSimpleTest : public ::testing::Test {
  protected:
-  void SetUp() override { modRunholdSimple::ResetModuleState(); }
+  void SetUp() override { modRunholdSimple::ResetModuleStateForTesting(); }
   void TearDown() override {
     // Every box of this unit: OK only, no title.
     for (const auto& box : fake_.MessageBoxes()) {
@@ -62,7 +62,7 @@ class RunholdSimpleTest : public ::testing::Test {
       EXPECT_FALSE(box.title.has_value());
     }
     EXPECT_EQ(fake_.HandlesOpened(), fake_.HandlesClosed()) << "handle balance";
-    modRunholdSimple::ResetModuleState();
+    modRunholdSimple::ResetModuleStateForTesting();
   }
 
   FakeHost fake_;
@@ -394,7 +394,7 @@ class StateAtCloseHost : public FakeHost {
 };
 
 TEST(RunholdSimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
-  modRunholdSimple::ResetModuleState();
+  modRunholdSimple::ResetModuleStateForTesting();
   StateAtCloseHost fake;
   host::fake::ScopedCurrentHost current(fake);
   fake.QueuePumpAction(RequestCancel);
@@ -406,19 +406,19 @@ TEST(RunholdSimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
   EXPECT_EQ(fake.statesAtClose[0].commandLine, u"app.exe");
   EXPECT_EQ(fake.statesAtClose[0].cancelRequested, kTrue);
   ExpectState(kIdle);
-  modRunholdSimple::ResetModuleState();
+  modRunholdSimple::ResetModuleStateForTesting();
 }
 
 // ---- Without a host: a wiring mistake that says so, and nothing started.
 
 TEST(RunholdSimpleWithoutHostTest, CallThrowsLogicErrorAndTheCompanionsStillAnswer) {
-  modRunholdSimple::ResetModuleState();
+  modRunholdSimple::ResetModuleStateForTesting();
   EXPECT_THROW(F_7_AB_1_RunholdSimple(u"app.exe"), std::logic_error);
   EXPECT_THROW(F_7_AB_1_RunholdSimple(u"  "), std::logic_error) << "the blank box needs a host";
   EXPECT_TRUE(F_7_AB_1_CancelRunholdSimple().IsEmpty());
   EXPECT_EQ(F_7_AB_1_IsRunholdSimpleRunning(), kFalse);
   EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, kTrue);
-  modRunholdSimple::ResetModuleState();
+  modRunholdSimple::ResetModuleStateForTesting();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Internals of modRunholdEnhanced that its tests reach: the module state and the
-// functions that the launch-and-wait call is built from. The program uses only
-// modRunholdEnhanced.h.
+// What the enhanced unit opens to its tests: its module state and the functions that its
+// launch-and-wait call is built from. The program reaches the state only through the
+// unit's queries (modRunholdEnhanced.h) and never resets it.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ struct ModuleState {
   host::TimerId timerId = 0;
 };
 
-const ModuleState& ModuleStateView();
+const ModuleState& CurrentModuleState();
 // Back to the state at program start, for test fixtures; the program never calls it.
 void ResetModuleStateForTesting();
 
