@@ -28,10 +28,10 @@ enum class CommandLineAfter {
 struct FailureRow {
   const char* name;
   std::function<void(EnhancedTest&, EnhancedCall&)> arrange;
-  std::optional<std::int32_t> raises;  // a RuntimeError number instead of a result
+  std::optional<std::int32_t> raises = std::nullopt;  // a RuntimeError number, not a result
   std::int32_t errorNumber;
   std::string errorText;  // "{hwnd}" stands for the call's window handle in decimal
-  std::vector<std::string> boxes;
+  std::vector<std::string> boxes = {};
   CommandLineAfter commandLine;
   TargetAfter target;
   bool insideRun = false;  // made from the pump of another run that is waiting
@@ -62,348 +62,335 @@ void LoopWaitFailsWith(EnhancedTest& test, std::uint32_t result) {
 const std::string kInvalidWindow = kInvalidWindowText;
 
 const FailureRow kRows[] = {
-    {"BlankCommandLine",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.commandLine = u"    ";
-     },
-     std::nullopt,
-     error::kBlankCommandLine,
-     "The command line to F_7_AB_1_RunholdEnhanced was blank.",
-     {},
-     CommandLineAfter::kUnchanged,
-     TargetAfter::kUnchanged},
-    {"EmptyCommandLine",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.commandLine.clear();
-     },
-     std::nullopt,
-     error::kBlankCommandLine,
-     "The command line to F_7_AB_1_RunholdEnhanced was blank.",
-     {},
-     CommandLineAfter::kUnchanged,
-     TargetAfter::kUnchanged},
-    {"SecondCallWhileRunning",
-     [](EnhancedTest& t, EnhancedCall& c) { c = t.WindowCall(); },
-     std::nullopt,
-     error::kAlreadyRunning,
-     "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
-     "a time.",
-     {},
-     CommandLineAfter::kUnchanged,
-     TargetAfter::kUnchanged,
-     true},
-    {"BusyTestComesBeforeBlankTest",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.commandLine = u" ";
-     },
-     std::nullopt,
-     error::kAlreadyRunning,
-     "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
-     "a time.",
-     {},
-     CommandLineAfter::kUnchanged,
-     TargetAfter::kUnchanged,
-     true},
-    {"NoTarget",
-     [](EnhancedTest&, EnhancedCall&) {},
-     std::nullopt,
-     error::kNoTarget,
-     "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
-     "receive messages.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kUnchanged},
-    {"TabOnlyCommandLineIsNotBlank",
-     [](EnhancedTest&, EnhancedCall& c) { c.commandLine = u"\t"; },
-     std::nullopt,
-     error::kNoTarget,
-     "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
-     "receive messages.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kUnchanged},
-    {"TwoTargetsTestedBeforeTheHandle",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c.window = 4242;  // not a window at all
-       c.control = host::fake::MakeLabel(t.AddForm().form);
-     },
-     std::nullopt,
-     error::kTwoTargets,
-     "The Message HWnd was not zero and the Message Control is not Nothing. Only one of these "
-     "parameters may be used.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kUnchanged},
-    {"NotAWindow",
-     [](EnhancedTest&, EnhancedCall& c) { c.window = 4242; },
-     std::nullopt,
-     error::kNotAWindow,
-     "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a valid window.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kUnchanged},
-    {"HiddenWindow",
-     [](EnhancedTest& t, EnhancedCall& c) { c.window = t.fake.AddWindow(false); },
-     std::nullopt,
-     error::kNotAVisibleWindow,
-     "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a visible "
-     "window.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kUnchanged},
-    {"ControlWithoutCaptionOrText",
-     [](EnhancedTest& t, EnhancedCall& c) { c.control = PictureOn(t.AddForm().form); },
-     std::nullopt,
-     error::kNoCaptionOrText,
-     "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kControl},
-    {"ControlRefusingBothProperties",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       auto control = std::make_shared<FakeObject>(
-           u"ComboBox", true,
-           std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")},
-                                         {u"Text", host::Variant::FromString(u"")}},
-           t.AddForm().form, true);
-       const host::RuntimeError refused =
-           host::StandardRuntimeError(host::run_error::kPermissionDenied);
-       control->FailWritesOf(u"Caption", refused);
-       control->FailWritesOf(u"Text", refused);
-       c.control = control;
-     },
-     std::nullopt,
-     error::kNoCaptionOrText,
-     "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kControl},
-    {"InitializingNotWritten",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       t.fake.FailNextSetWindowText(1400);
-     },
-     std::nullopt,
-     error::kSetWindowTextFailed,
-     "An error occurred in SetWindowText with HWnd: {hwnd}\r\nSystem Error: 1400\r\n"
-     "Description:  " +
-         kInvalidWindow,
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"CycleTimeZero",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.cycleSeconds = 0;
-     },
-     std::nullopt,
-     error::kNone,
-     "",
-     {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"CycleTimeNegative",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.cycleSeconds = -1;
-       c.messages = host::Variant();  // the cycle time is tested before the array
-     },
-     std::nullopt,
-     error::kNone,
-     "",
-     {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"MessagesNotAnArray",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.messages = host::Variant::FromString(u"Please Wait.");
-     },
-     std::nullopt,
-     error::kNotAnArray,
-     "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
-     "Its TypeName is: 'String'.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"MessagesEmpty",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.messages = host::Variant();
-     },
-     std::nullopt,
-     error::kNotAnArray,
-     "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
-     "Its TypeName is: 'Empty'.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"MessagesUnallocated",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.messages = host::Variant::FromArray(host::VariantArray::Unallocated(u"String"));
-     },
-     std::nullopt,
-     error::kUnallocatedArray,
-     "The array A_7_AB_1_MessageArray is an unallocated array.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"FirstMessageNotAString",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.messages = host::Variant::FromArray(host::VariantArray::OfElements(
-           1, {host::Variant::FromLong(7), host::Variant::FromString(u"Please Wait.")}));
-     },
-     std::nullopt,
-     error::kNotStrings,
-     "The array A_7_AB_1_MessageArray is an does not contains String type values.",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"MessagesWithNoElementRaise",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.messages = host::Variant::FromArray(host::VariantArray::WithBounds({{0, -1}}, u"String"));
-     },
-     host::run_error::kSubscriptOutOfRange,
-     error::kNone,
-     "",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"TwoDimensionalMessagesRaise",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.messages =
-           host::Variant::FromArray(host::VariantArray::WithBounds({{0, 1}, {0, 1}}, u"String"));
-     },
-     host::run_error::kSubscriptOutOfRange,
-     error::kNone,
-     "",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"TimerPeriodOverflowRaises",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.cycleSeconds = 2147484;
-     },
-     host::run_error::kOverflow,
-     error::kNone,
-     "",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"SetTimerFails",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       t.fake.FailNextSetTimer(8);
-     },
-     std::nullopt,
-     error::kSetTimerFailed,
-     std::string("An error occurred setting the Windows Timer with SetTimer.\r\n"
-                 "System Error Number: 8\r\nDescription:         ") +
-         kNotEnoughMemoryText,
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"LaunchFails",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       c.commandLine = u"NoSuchProgram.exe /x";
-       FakeHost::Launch launch;
-       launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-       launch.lastError = 2;
-       t.fake.QueueLaunch(launch);
-     },
-     std::nullopt,
-     error::kLaunchFailed,
-     std::string("The Shell command failed with command line \"NoSuchProgram.exe /x\"\r\n"
-                 "Run Error:         53\r\nError Description: File not found\r\n"
-                 "System Error:      2\r\nError Description: ") +
+    {.name = "BlankCommandLine",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.commandLine = u"    ";
+         },
+     .errorNumber = error::kBlankCommandLine,
+     .errorText = "The command line to F_7_AB_1_RunholdEnhanced was blank.",
+     .commandLine = CommandLineAfter::kUnchanged,
+     .target = TargetAfter::kUnchanged},
+    {.name = "EmptyCommandLine",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.commandLine.clear();
+         },
+     .errorNumber = error::kBlankCommandLine,
+     .errorText = "The command line to F_7_AB_1_RunholdEnhanced was blank.",
+     .commandLine = CommandLineAfter::kUnchanged,
+     .target = TargetAfter::kUnchanged},
+    {.name = "SecondCallWhileRunning",
+     .arrange = [](EnhancedTest& t, EnhancedCall& c) { c = t.WindowCall(); },
+     .errorNumber = error::kAlreadyRunning,
+     .errorText =
+         "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
+         "a time.",
+     .commandLine = CommandLineAfter::kUnchanged,
+     .target = TargetAfter::kUnchanged,
+     .insideRun = true},
+    {.name = "BusyTestComesBeforeBlankTest",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.commandLine = u" ";
+         },
+     .errorNumber = error::kAlreadyRunning,
+     .errorText =
+         "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
+         "a time.",
+     .commandLine = CommandLineAfter::kUnchanged,
+     .target = TargetAfter::kUnchanged,
+     .insideRun = true},
+    {.name = "NoTarget",
+     .arrange = [](EnhancedTest&, EnhancedCall&) {},
+     .errorNumber = error::kNoTarget,
+     .errorText =
+         "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
+         "receive messages.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kUnchanged},
+    {.name = "TabOnlyCommandLineIsNotBlank",
+     .arrange = [](EnhancedTest&, EnhancedCall& c) { c.commandLine = u"\t"; },
+     .errorNumber = error::kNoTarget,
+     .errorText =
+         "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
+         "receive messages.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kUnchanged},
+    {.name = "TwoTargetsTestedBeforeTheHandle",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c.window = 4242;  // not a window at all
+           c.control = host::fake::MakeLabel(t.AddForm().form);
+         },
+     .errorNumber = error::kTwoTargets,
+     .errorText =
+         "The Message HWnd was not zero and the Message Control is not Nothing. Only one of these "
+         "parameters may be used.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kUnchanged},
+    {.name = "NotAWindow",
+     .arrange = [](EnhancedTest&, EnhancedCall& c) { c.window = 4242; },
+     .errorNumber = error::kNotAWindow,
+     .errorText = "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a "
+                  "valid window.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kUnchanged},
+    {.name = "HiddenWindow",
+     .arrange = [](EnhancedTest& t, EnhancedCall& c) { c.window = t.fake.AddWindow(false); },
+     .errorNumber = error::kNotAVisibleWindow,
+     .errorText =
+         "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a visible "
+         "window.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kUnchanged},
+    {.name = "ControlWithoutCaptionOrText",
+     .arrange = [](EnhancedTest& t, EnhancedCall& c) { c.control = PictureOn(t.AddForm().form); },
+     .errorNumber = error::kNoCaptionOrText,
+     .errorText = "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kControl},
+    {.name = "ControlRefusingBothProperties",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           auto control = std::make_shared<FakeObject>(
+               u"ComboBox", true,
+               std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")},
+                                             {u"Text", host::Variant::FromString(u"")}},
+               t.AddForm().form, true);
+           const host::RuntimeError refused =
+               host::StandardRuntimeError(host::run_error::kPermissionDenied);
+           control->FailWritesOf(u"Caption", refused);
+           control->FailWritesOf(u"Text", refused);
+           c.control = control;
+         },
+     .errorNumber = error::kNoCaptionOrText,
+     .errorText = "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kControl},
+    {.name = "InitializingNotWritten",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           t.fake.FailNextSetWindowText(1400);
+         },
+     .errorNumber = error::kSetWindowTextFailed,
+     .errorText = "An error occurred in SetWindowText with HWnd: {hwnd}\r\nSystem Error: 1400\r\n"
+                  "Description:  " +
+                  kInvalidWindow,
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "CycleTimeZero",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.cycleSeconds = 0;
+         },
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .boxes = {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "CycleTimeNegative",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.cycleSeconds = -1;
+           c.messages = host::Variant();  // the cycle time is tested before the array
+         },
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .boxes = {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "MessagesNotAnArray",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.messages = host::Variant::FromString(u"Please Wait.");
+         },
+     .errorNumber = error::kNotAnArray,
+     .errorText =
+         "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
+         "Its TypeName is: 'String'.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "MessagesEmpty",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.messages = host::Variant();
+         },
+     .errorNumber = error::kNotAnArray,
+     .errorText =
+         "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
+         "Its TypeName is: 'Empty'.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "MessagesUnallocated",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.messages = host::Variant::FromArray(host::VariantArray::Unallocated(u"String"));
+         },
+     .errorNumber = error::kUnallocatedArray,
+     .errorText = "The array A_7_AB_1_MessageArray is an unallocated array.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "FirstMessageNotAString",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.messages = host::Variant::FromArray(host::VariantArray::OfElements(
+               1, {host::Variant::FromLong(7), host::Variant::FromString(u"Please Wait.")}));
+         },
+     .errorNumber = error::kNotStrings,
+     .errorText = "The array A_7_AB_1_MessageArray is an does not contains String type values.",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "MessagesWithNoElementRaise",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.messages =
+               host::Variant::FromArray(host::VariantArray::WithBounds({{0, -1}}, u"String"));
+         },
+     .raises = host::run_error::kSubscriptOutOfRange,
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "TwoDimensionalMessagesRaise",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.messages = host::Variant::FromArray(
+               host::VariantArray::WithBounds({{0, 1}, {0, 1}}, u"String"));
+         },
+     .raises = host::run_error::kSubscriptOutOfRange,
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "TimerPeriodOverflowRaises",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.cycleSeconds = 2147484;
+         },
+     .raises = host::run_error::kOverflow,
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "SetTimerFails",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           t.fake.FailNextSetTimer(8);
+         },
+     .errorNumber = error::kSetTimerFailed,
+     .errorText = std::string("An error occurred setting the Windows Timer with SetTimer.\r\n"
+                              "System Error Number: 8\r\nDescription:         ") +
+                  kNotEnoughMemoryText,
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "LaunchFails",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           c.commandLine = u"NoSuchProgram.exe /x";
+           FakeHost::Launch launch;
+           launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
+           launch.lastError = 2;
+           t.fake.QueueLaunch(launch);
+         },
+     .errorNumber = error::kLaunchFailed,
+     .errorText =
+         std::string("The Shell command failed with command line \"NoSuchProgram.exe /x\"\r\n"
+                     "Run Error:         53\r\nError Description: File not found\r\n"
+                     "System Error:      2\r\nError Description: ") +
          kFileNotFoundText,
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"OpenProcessFails",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       t.fake.FailNextOpenProcess(87);
-     },
-     std::nullopt,
-     error::kOpenProcessFailed,
-     std::string("An error occurred with OpenProcess.\r\nSystem Error:      87\r\n"
-                 "Error Description: ") +
-         kInvalidParameterText,
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kWindow},
-    {"WaitAbandoned",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       LoopWaitFailsWith(t, host::win::kWaitAbandoned);
-     },
-     std::nullopt,
-     error::kWaitAbandoned,
-     std::string("An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.\r\n"
-                 "System Error Number: 6\r\nError Description:   ") +
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "OpenProcessFails",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           t.fake.FailNextOpenProcess(87);
+         },
+     .errorNumber = error::kOpenProcessFailed,
+     .errorText = std::string("An error occurred with OpenProcess.\r\nSystem Error:      87\r\n"
+                              "Error Description: ") +
+                  kInvalidParameterText,
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kWindow},
+    {.name = "WaitAbandoned",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           LoopWaitFailsWith(t, host::win::kWaitAbandoned);
+         },
+     .errorNumber = error::kWaitAbandoned,
+     .errorText =
+         std::string(
+             "An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.\r\n"
+             "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
-     {},
-     CommandLineAfter::kCleared,
-     TargetAfter::kWindow},
-    {"WaitFailed",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       LoopWaitFailsWith(t, host::win::kWaitFailed);
-     },
-     std::nullopt,
-     error::kWaitFailed,
-     std::string("An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
-                 "System Error Number: 6\r\nError Description:   ") +
+     .commandLine = CommandLineAfter::kCleared,
+     .target = TargetAfter::kWindow},
+    {.name = "WaitFailed",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           LoopWaitFailsWith(t, host::win::kWaitFailed);
+         },
+     .errorNumber = error::kWaitFailed,
+     .errorText =
+         std::string("An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
+                     "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
-     {},
-     CommandLineAfter::kCleared,
-     TargetAfter::kWindow},
-    {"WaitUnexpected",
-     [](EnhancedTest& t, EnhancedCall& c) {
-       c = t.WindowCall();
-       LoopWaitFailsWith(t, 0x1234);
-     },
-     std::nullopt,
-     error::kWaitUnexpected,
-     std::string("An unexpected error occurred with the WaitForSingleObject function call.\r\n"
-                 "System Error Number: 6\r\nError Description:   ") +
+     .commandLine = CommandLineAfter::kCleared,
+     .target = TargetAfter::kWindow},
+    {.name = "WaitUnexpected",
+     .arrange =
+         [](EnhancedTest& t, EnhancedCall& c) {
+           c = t.WindowCall();
+           LoopWaitFailsWith(t, 0x1234);
+         },
+     .errorNumber = error::kWaitUnexpected,
+     .errorText =
+         std::string("An unexpected error occurred with the WaitForSingleObject function call.\r\n"
+                     "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
-     {},
-     CommandLineAfter::kCleared,
-     TargetAfter::kWindow},
-    {"ControlWithoutParentRaises",
-     [](EnhancedTest&, EnhancedCall& c) {
-       c.control = std::make_shared<FakeObject>(
-           u"Label", true,
-           std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")}}, nullptr,
-           false);
-     },
-     host::run_error::kNoSuchProperty,
-     error::kNone,
-     "",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kControlBeforeClimb},
-    {"ControlInFrameWithoutFormRaises",
-     [](EnhancedTest&, EnhancedCall& c) {
-       c.control = host::fake::MakeLabel(host::fake::MakeFrame(nullptr));
-     },
-     host::run_error::kObjectNotSet,
-     error::kNone,
-     "",
-     {},
-     CommandLineAfter::kStored,
-     TargetAfter::kControlBeforeClimb},
+     .commandLine = CommandLineAfter::kCleared,
+     .target = TargetAfter::kWindow},
+    {.name = "ControlWithoutParentRaises",
+     .arrange =
+         [](EnhancedTest&, EnhancedCall& c) {
+           c.control = std::make_shared<FakeObject>(
+               u"Label", true,
+               std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")}}, nullptr,
+               false);
+         },
+     .raises = host::run_error::kNoSuchProperty,
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kControlBeforeClimb},
+    {.name = "ControlInFrameWithoutFormRaises",
+     .arrange =
+         [](EnhancedTest&, EnhancedCall& c) {
+           c.control = host::fake::MakeLabel(host::fake::MakeFrame(nullptr));
+         },
+     .raises = host::run_error::kObjectNotSet,
+     .errorNumber = error::kNone,
+     .errorText = "",
+     .commandLine = CommandLineAfter::kStored,
+     .target = TargetAfter::kControlBeforeClimb},
 };
 
 class FailureTableTest : public EnhancedTest, public ::testing::WithParamInterface<FailureRow> {
