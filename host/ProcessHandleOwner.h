@@ -1,6 +1,6 @@
 // Owner of one process handle from Host::OpenProcess: closes it exactly once, through
-// the host that opened it. Runs with a prescribed clean-up order call Close() at their
-// step; the destructor only covers an exception that unwinds past the run.
+// the host that opened it. A run calls Close() at its own step of clean-up; the
+// destructor only covers an exception that unwinds past the run.
 #pragma once
 
 #include "host/Host.h"

@@ -169,7 +169,8 @@ host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitI
     host.PumpEvents();
     if (waitResult == host::win::kWaitObject0) return kTrue;
     if (waitResult == host::win::kWaitTimeout) continue;
-    // Read after the pump, as callers of this unit have always received it.
+    // Read after the pump, which runs whatever the wait gave: the number reported is
+    // what the last call before it left, a call made by a handler in the pump included.
     const std::int32_t systemError = host.LastSystemError();
     const std::int32_t number = waitResult == host::win::kWaitAbandoned ? error::kWaitAbandoned
                                 : waitResult == host::win::kWaitFailed  ? error::kWaitFailed
@@ -285,8 +286,8 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
   hold.BeginWaiting();
   const host::Boolean result = WaitForProgramEnd(process.Get(), waitInterval, outputs);
 
-  // Common end, in its fixed order. A cancel that came in the last pump still
-  // suppresses the end message, though not the result.
+  // Common end. A cancel that came in the last pump still suppresses the end message,
+  // though not the result.
   hold.ClearRunning();
   if (state.cancelRequested == kFalse && !endMessage.empty()) {
     WriteEndMessage(state, host, endMessage);

@@ -11,7 +11,8 @@
 
 namespace modRunholdEnhanced::error_text {
 
-// Fixed texts, byte for byte as callers have always received them (typos included).
+// Callers show these texts and may match them, so any change, a corrected typo
+// included, would break a caller.
 constexpr char16_t kBlankCommandLine[] = u"The command line to F_7_AB_1_RunholdEnhanced was blank.";
 constexpr char16_t kAlreadyRunning[] =
     u"RunholdEnhanced is already running one Shell'd program. It supports only one program at "
