@@ -234,17 +234,17 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION started{};
+  UniqueProcessInformation started;
   BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0,
-                             nullptr, nullptr, &startup, &started);
+                             nullptr, nullptr, &startup, started.put());
   CaptureLastError();
   if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
 
   // The callers wait through a handle of their own from OpenProcess; this one only
-  // keeps the id from being freed until then.
-  UniqueHandle thread(started.hThread);
-  launched_.Keep(started.dwProcessId, started.hProcess);
-  return started.dwProcessId;
+  // keeps the id from being freed until then, in launched_'s care.
+  const DWORD processId = started.get().dwProcessId;
+  launched_.Keep(processId, started.TakeProcess().release());
+  return processId;
 }
 
 void Win32Host::PumpEvents() {
