@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <string>
 
+#include "host/win32/UniqueHandle.h"
+
 namespace bench {
 namespace {
 
@@ -28,8 +30,8 @@ std::wstring FindOwnLinuxProcessFolder() {
     return content;
   };
   WIN32_FIND_DATAW found{};
-  HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE) return L"";
+  const host::win32::UniqueFindHandle search(::FindFirstFileW(L"Z:\\proc\\*", &found));
+  if (!search) return L"";
   std::wstring own;
   do {
     if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
@@ -39,8 +41,7 @@ std::wstring FindOwnLinuxProcessFolder() {
       own = folder;
       break;
     }
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
+  } while (::FindNextFileW(search.get(), &found));
   return own;
 }
 
@@ -49,8 +50,8 @@ bool ReadSchedstatNanoseconds(std::uint64_t& total) {
   if (process.empty()) return false;
   const std::wstring tasks = process + L"task\\";
   WIN32_FIND_DATAW found{};
-  HANDLE search = ::FindFirstFileW((tasks + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  const host::win32::UniqueFindHandle search(::FindFirstFileW((tasks + L"*").c_str(), &found));
+  if (!search) return false;
   total = 0;
   int threads = 0;
   do {
@@ -63,8 +64,7 @@ bool ReadSchedstatNanoseconds(std::uint64_t& total) {
       ++threads;
     }
     std::fclose(file);
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
+  } while (::FindNextFileW(search.get(), &found));
   return threads > 0;
 }
 

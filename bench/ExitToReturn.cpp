@@ -3,16 +3,19 @@
 
 #include "Clock.h"
 #include "Measurements.h"
+#include "host/win32/UniqueHandle.h"
 
 namespace bench {
 
 void MeasureExitToReturn(Subjects& subjects, Table& table) {
   constexpr int kRounds = 30;
   constexpr wchar_t kStampName[] = L"runhold_bench_stamp";
-  HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        sizeof(LONGLONG), kStampName);
-  auto* stamp = static_cast<volatile LONGLONG*>(
-      ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
+  // Backed by the paging file, which is what INVALID_HANDLE_VALUE asks for here.
+  const host::win32::UniqueHandle mapping(::CreateFileMappingW(
+      INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONGLONG), kStampName));
+  const host::win32::UniqueMappedView view(
+      ::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
+  auto* stamp = static_cast<volatile LONGLONG*>(view.get());
   // Past the units' first wait, so that their ends are seen inside the wait loop.
   const std::wstring child = subjects.Child(std::wstring(L"stamp 700 ") + kStampName);
   const Way ways[] = {
@@ -37,8 +40,6 @@ void MeasureExitToReturn(Subjects& subjects, Table& table) {
     table.AddTimed("exit to return", ways[i].name, delays[i], ways[0].name, delays[0], "ms", 2,
                    i == 0 ? "" : "median " + Fixed(overRaw, 2) + " ms over raw (goal <= 2 ms)");
   }
-  ::UnmapViewOfFile(const_cast<LONGLONG*>(stamp));
-  ::CloseHandle(mapping);
 }
 
 }  // namespace bench

@@ -52,13 +52,12 @@ host::win32::UniqueHandle StartProcess(const std::wstring& commandLine) {
   mutableLine.push_back(L'\0');
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
+  host::win32::UniqueProcessInformation started;
   if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+                        &startup, started.put())) {
     return {};
   }
-  ::CloseHandle(started.hThread);
-  return host::win32::UniqueHandle(started.hProcess);
+  return started.TakeProcess();
 }
 
 bool Subjects::Raw(const std::wstring& commandLine) {

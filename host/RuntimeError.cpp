@@ -33,10 +33,14 @@ RuntimeError StandardRuntimeError(std::int32_t number) {
       return RuntimeError(number, u"Invalid procedure call or argument");
     case run_error::kOverflow:
       return RuntimeError(number, u"Overflow");
+    case run_error::kOutOfMemory:
+      return RuntimeError(number, u"Out of memory");
     case run_error::kSubscriptOutOfRange:
       return RuntimeError(number, u"Subscript out of range");
     case run_error::kTypeMismatch:
       return RuntimeError(number, u"Type mismatch");
+    case run_error::kInternalError:
+      return RuntimeError(number, u"Internal error");
     case run_error::kFileNotFound:
       return RuntimeError(number, u"File not found");
     case run_error::kPermissionDenied:

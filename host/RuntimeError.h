@@ -40,12 +40,16 @@ class RuntimeError : public std::exception {
   std::string what_;
 };
 
-// The run time's own numbers and texts for the errors the host layer raises.
+// The run time's own numbers and texts for the errors the host layer raises or reports.
+// Both backends and the forms layer take them from here, so that the fake and the real
+// host cannot answer with different numbers.
 namespace run_error {
 constexpr std::int32_t kInvalidProcedureCall = 5;  // "Invalid procedure call or argument"
 constexpr std::int32_t kOverflow = 6;              // "Overflow"
+constexpr std::int32_t kOutOfMemory = 7;           // "Out of memory"
 constexpr std::int32_t kSubscriptOutOfRange = 9;   // "Subscript out of range"
 constexpr std::int32_t kTypeMismatch = 13;         // "Type mismatch"
+constexpr std::int32_t kInternalError = 51;        // "Internal error"
 constexpr std::int32_t kFileNotFound = 53;         // "File not found"
 constexpr std::int32_t kPermissionDenied = 70;     // "Permission denied"
 constexpr std::int32_t kObjectNotSet = 91;         // "Object variable or With block variable not set"

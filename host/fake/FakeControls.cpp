@@ -10,7 +10,7 @@ const Text kValue = u"Value";
 const Text kHWnd = u"hWnd";
 
 // The run time's error for a write of a property that can only be read.
-RuntimeError ReadOnlyPropertyError() { return RuntimeError(383, u"Property is read-only"); }
+RuntimeError ReadOnlyPropertyError() { return StandardRuntimeError(run_error::kReadOnlyProperty); }
 
 std::map<Text, Variant> WithEnabled(std::map<Text, Variant> properties, bool isControl) {
   if (!isControl) return properties;

@@ -16,6 +16,37 @@
 namespace host::win32 {
 namespace {
 
+// The logic and the fake spell these values through host::win and host::msgbox, without
+// <windows.h>; here they meet the system's own.
+static_assert(sizeof(ProcessHandle) == sizeof(HANDLE));
+static_assert(sizeof(TimerId) == sizeof(UINT_PTR));
+static_assert(win::kSynchronize == SYNCHRONIZE);
+static_assert(win::kInfinite == INFINITE);
+static_assert(win::kWaitObject0 == WAIT_OBJECT_0);
+static_assert(win::kWaitAbandoned == WAIT_ABANDONED);
+static_assert(win::kWaitTimeout == WAIT_TIMEOUT);
+static_assert(win::kWaitFailed == WAIT_FAILED);
+static_assert(win::kFormatMessageFromSystem == FORMAT_MESSAGE_FROM_SYSTEM);
+static_assert(win::kFormatMessageIgnoreInserts == FORMAT_MESSAGE_IGNORE_INSERTS);
+static_assert(win::kWmTimer == WM_TIMER);
+static_assert(win::kUserTimerMinimum == USER_TIMER_MINIMUM);
+static_assert(win::kUserTimerMaximum == USER_TIMER_MAXIMUM);
+static_assert(win::kMaxPath == MAX_PATH);
+static_assert(win::kMaxCommandLineLength == UNICODE_STRING_MAX_CHARS - 1);  // less its zero
+static_assert(win::kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(win::kErrorInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(win::kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
+static_assert(win::kErrorInsufficientBuffer == ERROR_INSUFFICIENT_BUFFER);
+static_assert(win::kErrorFilenameExcedRange == ERROR_FILENAME_EXCED_RANGE);
+static_assert(win::kErrorMrMidNotFound == ERROR_MR_MID_NOT_FOUND);
+static_assert(win::kErrorInvalidWindowHandle == ERROR_INVALID_WINDOW_HANDLE);
+static_assert(msgbox::kOkOnly == MB_OK);
+static_assert(msgbox::kYesNo == MB_YESNO);
+static_assert(msgbox::kOk == IDOK);
+static_assert(msgbox::kYes == IDYES);
+static_assert(msgbox::kNo == IDNO);
+static_assert(kLocaleEnglishUs == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+
 HANDLE ToHandle(ProcessHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // The run time reports a failed start by kind, not by the system's code.
@@ -168,11 +199,11 @@ std::int32_t Win32Host::KillTimer(WindowHandle window, TimerId id) {
 std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
   // The system writes up to MAX_PATH characters into the buffer; a longer name could
   // not be searched without overrunning it.
-  if (buffer.size() >= MAX_PATH) {
-    lastSystemError_ = ERROR_FILENAME_EXCED_RANGE;
+  if (buffer.size() >= win::kMaxPath) {
+    lastSystemError_ = win::kErrorFilenameExcedRange;
     return 0;
   }
-  buffer.resize(MAX_PATH, '\0');
+  buffer.resize(win::kMaxPath, '\0');
   BOOL found = ::PathFindOnPathA(&buffer[0], nullptr);
   CaptureLastError();
   // A path longer than the buffer in the code page (double-byte characters) is still a
@@ -186,13 +217,13 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   launched_.Release();
   // A zero would silently cut the command line short.
   if (commandLine.find(u'\0') != Text::npos) {
-    lastSystemError_ = ERROR_INVALID_PARAMETER;
+    lastSystemError_ = win::kErrorInvalidParameter;
     throw StandardRuntimeError(run_error::kInvalidProcedureCall);
   }
   // Windows refuses a longer line; Wine starts the program with the line cut short,
   // which would run another command than the one the caller stores and shows.
   if (commandLine.size() > win::kMaxCommandLineLength) {
-    lastSystemError_ = ERROR_FILENAME_EXCED_RANGE;
+    lastSystemError_ = win::kErrorFilenameExcedRange;
     throw StandardRuntimeError(run_error::kInvalidProcedureCall);
   }
   // CreateProcessW may write into the command line, so it gets a copy of its own.
@@ -203,17 +234,17 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION started{};
+  UniqueProcessInformation started;
   BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0,
-                             nullptr, nullptr, &startup, &started);
+                             nullptr, nullptr, &startup, started.put());
   CaptureLastError();
   if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
 
   // The callers wait through a handle of their own from OpenProcess; this one only
-  // keeps the id from being freed until then.
-  UniqueHandle thread(started.hThread);
-  launched_.Keep(started.dwProcessId, started.hProcess);
-  return started.dwProcessId;
+  // keeps the id from being freed until then, in launched_'s care.
+  const DWORD processId = started.get().dwProcessId;
+  launched_.Keep(processId, started.TakeProcess().release());
+  return processId;
 }
 
 void Win32Host::PumpEvents() {

@@ -19,6 +19,8 @@
 #include <cwchar>
 #include <string>
 
+#include "host/win32/UniqueHandle.h"
+
 namespace {
 
 constexpr int kDone = 0;
@@ -36,24 +38,20 @@ bool ParseNumber(const wchar_t* text, DWORD& number) {
 }
 
 int RunTagged(DWORD milliseconds, const std::wstring& tag) {
-  HANDLE alive = ::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_alive_" + tag).c_str());
-  HANDLE quit = ::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_quit_" + tag).c_str());
-  int exitCode = kNoSharedObject;
-  if (alive != nullptr && quit != nullptr) {
-    ::SetEvent(alive);
-    exitCode = ::WaitForSingleObject(quit, milliseconds) == WAIT_OBJECT_0 ? kToldToQuit : kDone;
-  }
-  if (quit != nullptr) ::CloseHandle(quit);
-  if (alive != nullptr) ::CloseHandle(alive);
-  return exitCode;
+  const host::win32::UniqueHandle alive(
+      ::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_alive_" + tag).c_str()));
+  const host::win32::UniqueHandle quit(
+      ::CreateEventW(nullptr, TRUE, FALSE, (L"runhold_child_quit_" + tag).c_str()));
+  if (!alive || !quit) return kNoSharedObject;
+  ::SetEvent(alive.get());
+  return ::WaitForSingleObject(quit.get(), milliseconds) == WAIT_OBJECT_0 ? kToldToQuit : kDone;
 }
 
 int StampAndEnd(DWORD milliseconds, const wchar_t* name) {
-  HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
-  if (mapping == nullptr) return kNoSharedObject;
-  auto* stamp =
-      static_cast<LONGLONG*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
-  ::CloseHandle(mapping);
+  const host::win32::UniqueHandle mapping(::OpenFileMappingW(FILE_MAP_WRITE, FALSE, name));
+  if (!mapping) return kNoSharedObject;
+  auto* stamp = static_cast<LONGLONG*>(
+      ::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
   if (stamp == nullptr) return kNoSharedObject;
   ::Sleep(milliseconds);
   LARGE_INTEGER now;

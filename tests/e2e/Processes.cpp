@@ -7,21 +7,17 @@
 namespace e2e {
 namespace {
 
-host::win32::UniqueHandle OpenNul() {
+host::win32::UniqueFileHandle OpenNul() {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nul =
-      ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-  return host::win32::UniqueHandle(nul == INVALID_HANDLE_VALUE ? nullptr : nul);
+  return host::win32::UniqueFileHandle(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                     &inheritable, OPEN_EXISTING, 0, nullptr));
 }
 
 std::vector<ProcessEntry> AllProcesses() {
   std::vector<ProcessEntry> processes;
-  host::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
-    snapshot.release();
-    return processes;
-  }
+  const host::win32::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return processes;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
@@ -40,18 +36,19 @@ bool SameExe(const ProcessEntry& entry, const wchar_t* exeName) {
 OwnedProcess OwnedProcess::Start(const std::wstring& program, const std::wstring& arguments) {
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
-  host::win32::UniqueHandle nul = OpenNul();
+  const host::win32::UniqueFileHandle nul = OpenNul();
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
-  PROCESS_INFORMATION started{};
+  // Without NUL the program gets no std handles at all, rather than a bogus one.
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul ? nul.get() : nullptr;
+  host::win32::UniqueProcessInformation started;
   if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                        nullptr, nullptr, &startup, &started)) {
+                        nullptr, nullptr, &startup, started.put())) {
     Fail(L"could not start " + program + L" (error " + std::to_wstring(::GetLastError()) + L")");
   }
-  ::CloseHandle(started.hThread);
-  return OwnedProcess(host::win32::UniqueHandle(started.hProcess), started.dwProcessId);
+  const DWORD id = started.get().dwProcessId;
+  return OwnedProcess(started.TakeProcess(), id);
 }
 
 OwnedProcess::~OwnedProcess() {

@@ -7,20 +7,6 @@
 namespace e2e {
 namespace {
 
-struct ScreenDc {
-  HDC dc = ::GetDC(nullptr);
-  ~ScreenDc() {
-    if (dc != nullptr) ::ReleaseDC(nullptr, dc);
-  }
-};
-struct MemoryDc {
-  HDC dc;
-  explicit MemoryDc(HDC like) : dc(::CreateCompatibleDC(like)) {}
-  ~MemoryDc() {
-    if (dc != nullptr) ::DeleteDC(dc);
-  }
-};
-
 bool WriteBmp(const std::wstring& path, int width, int height, const std::vector<BYTE>& pixels) {
   BITMAPINFOHEADER info{};
   info.biSize = sizeof(info);
@@ -34,12 +20,9 @@ bool WriteBmp(const std::wstring& path, int width, int height, const std::vector
   file.bfOffBits = sizeof(file) + sizeof(info);
   file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
 
-  host::win32::UniqueHandle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (out.get() == INVALID_HANDLE_VALUE) {
-    out.release();
-    return false;
-  }
+  const host::win32::UniqueFileHandle out(::CreateFileW(
+      path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return false;
   DWORD written = 0;
   return ::WriteFile(out.get(), &file, sizeof(file), &written, nullptr) &&
          ::WriteFile(out.get(), &info, sizeof(info), &written, nullptr) &&
@@ -53,17 +36,19 @@ bool SaveScreenshot(const RECT& area, const std::wstring& bmpPath) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return false;
-  ScreenDc screen;
-  MemoryDc memory(screen.dc);
-  if (screen.dc == nullptr || memory.dc == nullptr) return false;
-  host::win32::UniqueResource<HBITMAP, host::win32::GdiObjectCloser> bitmap(
-      ::CreateCompatibleBitmap(screen.dc, width, height));
-  if (!bitmap) return false;
-  HGDIOBJ previous = ::SelectObject(memory.dc, bitmap.get());
-  const bool copied =
-      ::BitBlt(memory.dc, 0, 0, width, height, screen.dc, area.left, area.top, SRCCOPY) != FALSE;
-  ::SelectObject(memory.dc, previous);
-  if (!copied) return false;
+  const host::win32::WindowDc screen;
+  if (!screen) return false;
+  const host::win32::UniqueDc memory(::CreateCompatibleDC(screen.get()));
+  const host::win32::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+  if (!memory || !bitmap) return false;
+  {
+    // GetDIBits below wants the bitmap out of every context.
+    const host::win32::SelectedObject selected(memory.get(), bitmap.get());
+    if (!selected ||
+        !::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY)) {
+      return false;
+    }
+  }
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -74,7 +59,7 @@ bool SaveScreenshot(const RECT& area, const std::wstring& bmpPath) {
   info.bmiHeader.biCompression = BI_RGB;
   const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
   std::vector<BYTE> pixels(rowBytes * static_cast<std::size_t>(height));
-  if (::GetDIBits(memory.dc, bitmap.get(), 0, static_cast<UINT>(height), pixels.data(), &info,
+  if (::GetDIBits(memory.get(), bitmap.get(), 0, static_cast<UINT>(height), pixels.data(), &info,
                   DIB_RGB_COLORS) != height) {
     return false;
   }

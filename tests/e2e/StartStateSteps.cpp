@@ -5,6 +5,7 @@
 #include "Steps.h"
 #include "Waiting.h"
 #include "WindowFinding.h"
+#include "host/win32/UniqueHandle.h"
 
 namespace e2e {
 namespace {
@@ -12,10 +13,8 @@ namespace {
 constexpr int kTwipsPerInch = 1440;
 
 int ScreenDpi(int axis) {
-  HDC screen = ::GetDC(nullptr);
-  int dpi = ::GetDeviceCaps(screen, axis);
-  ::ReleaseDC(nullptr, screen);
-  return dpi;
+  const host::win32::WindowDc screen;
+  return ::GetDeviceCaps(screen.get(), axis);
 }
 int PixelsX(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSX), kTwipsPerInch); }
 int PixelsY(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSY), kTwipsPerInch); }

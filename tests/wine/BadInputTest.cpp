@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "UnitRuns.h"
 #include "host/SystemErrorText.h"
+#include "host/win32/UniqueHandle.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
 
@@ -44,13 +45,13 @@ class BadInputOnWineTest : public wine_test::BothUnitsTest {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(::CopyFileW(wine_test::ChildPath().c_str(), kUnspellableChild.c_str(), FALSE));
-    HANDLE file = ::CreateFileW(kNotAProgram.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const host::win32::UniqueFileHandle file(::CreateFileW(kNotAProgram.c_str(), GENERIC_WRITE, 0,
+                                                           nullptr, CREATE_ALWAYS,
+                                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
     const char text[] = "This is a note, not a program.\r\n";
     DWORD written = 0;
-    ::WriteFile(file, text, sizeof(text) - 1, &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.get(), text, sizeof(text) - 1, &written, nullptr);
   }
   static void TearDownTestSuite() {
     ::DeleteFileW(kUnspellableChild.c_str());

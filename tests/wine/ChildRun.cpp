@@ -13,15 +13,13 @@ constexpr DWORD kUsualDpi = 96;
 constexpr DWORD kChildLimitMs = 90000;
 
 bool WriteDesktopDpi(DWORD dpi) {
-  HKEY key = nullptr;
+  host::win32::UniqueRegistryKey key;
   if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                        nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
-  LONG written = ::RegSetValueExW(key, L"LogPixels", 0, REG_DWORD,
-                                  reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
-  ::RegCloseKey(key);
-  return written == ERROR_SUCCESS;
+  return ::RegSetValueExW(key.get(), L"LogPixels", 0, REG_DWORD,
+                          reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi)) == ERROR_SUCCESS;
 }
 
 // The prefix's DPI for the processes started while it lives; the usual 96 afterwards,
@@ -90,22 +88,21 @@ DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settin
     startup.dwX = static_cast<DWORD>(settings.startPosition->x);
     startup.dwY = static_cast<DWORD>(settings.startPosition->y);
   }
-  PROCESS_INFORMATION started{};
+  host::win32::UniqueProcessInformation started;
   if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+                        nullptr, &startup, started.put())) {
     ADD_FAILURE() << "the child did not start, error " << ::GetLastError();
     return kNotRun;
   }
-  host::win32::UniqueHandle process(started.hProcess);
-  host::win32::UniqueHandle thread(started.hThread);
-  if (::WaitForSingleObject(process.get(), kChildLimitMs) != WAIT_OBJECT_0) {
-    ::TerminateProcess(process.get(), kNotRun);
-    ::WaitForSingleObject(process.get(), kChildLimitMs);
+  const HANDLE process = started.get().hProcess;
+  if (::WaitForSingleObject(process, kChildLimitMs) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process, kNotRun);
+    ::WaitForSingleObject(process, kChildLimitMs);
     ADD_FAILURE() << "the child did not end within " << kChildLimitMs << " ms";
     return kNotRun;
   }
   DWORD exitCode = kNotRun;
-  ::GetExitCodeProcess(process.get(), &exitCode);
+  ::GetExitCodeProcess(process, &exitCode);
   return exitCode;
 }
 
@@ -116,10 +113,8 @@ int DpiSetByParent() {
 }
 
 int ScreenDpi() {
-  HDC screen = ::GetDC(nullptr);
-  int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
-  return dpi;
+  const host::win32::WindowDc screen;
+  return ::GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
 }  // namespace wine_test

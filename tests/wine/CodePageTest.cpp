@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "host/win32/UniqueHandle.h"
 #include "host/win32/WindowHandleCast.h"
 
 namespace {
@@ -26,10 +27,8 @@ class LongJapaneseFolder {
     folder_ = ascii + std::wstring(125, L'\x65E5');
     file_ = folder_ + L"\\" + name;
     ::CreateDirectoryW(folder_.c_str(), nullptr);
-    HANDLE file =
-        ::CreateFileW(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    created_ = file != INVALID_HANDLE_VALUE;
-    if (created_) ::CloseHandle(file);
+    created_ = static_cast<bool>(host::win32::UniqueFileHandle(
+        ::CreateFileW(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
   }
   ~LongJapaneseFolder() {
     ::DeleteFileW(file_.c_str());

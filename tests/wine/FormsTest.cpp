@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "TestSupport.h"
 #include "host/win32/WindowHandleCast.h"
@@ -31,7 +33,7 @@ class FormsTest : public testing::Test {
     formArgs.caption = u"Forms Test";
     formArgs.onQueryUnload = [this](host::Boolean& cancel, std::int16_t reason) {
       unloadReasons_.push_back(reason);
-      if (failQueryUnload_) throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
+      if (queryUnloadFails_) queryUnloadFails_();
       if (keepOpen_) cancel = host::kTrue;
     };
     formArgs.onUnload = [this] { ++unloads_; };
@@ -56,7 +58,7 @@ class FormsTest : public testing::Test {
   wine_test::TestForm ui_;
   std::vector<std::int16_t> unloadReasons_;
   bool keepOpen_ = false;
-  bool failQueryUnload_ = false;
+  std::function<void()> queryUnloadFails_;  // throws what the handler fails with
   int unloads_ = 0;
   int innerChanges_ = 0;
 };
@@ -219,20 +221,37 @@ TEST_F(FormsTest, UnloadAsksQueryUnloadAndTakesTheControlsWindowsAlong) {
   EXPECT_EQ(Get(ui_.framedTextBox, u"Parent").ToObject(), ui_.frame);
 }
 
-// The box goes through the installed host, with the title that the program gave it.
+// The box goes through the installed host, with the title that the program gave it; a
+// failure that is no run-time error gets the run time's number for its kind.
 TEST_F(FormsTest, AFailingHandlerIsReportedAndStopsAtTheWindowProcedure) {
+  struct Case {
+    const char* failure;
+    std::function<void()> fail;
+    std::wstring prompt;
+  };
+  const Case cases[] = {
+      {"a run-time error",
+       [] { throw host::StandardRuntimeError(host::run_error::kNoSuchProperty); },
+       L"Run-time error '438':\r\n\r\nObject doesn't support this property or method"},
+      {"no memory", [] { throw std::bad_alloc(); },
+       L"Run-time error '7':\r\n\r\nOut of memory"},
+      {"any other exception", [] { throw std::logic_error("broken"); },
+       L"Run-time error '51':\r\n\r\nInternal error"},
+  };
   host::win32::Win32Host otherProgram(HostOptionsForForms(u"Another program"));
   wine_test::CurrentHostFor installed(otherProgram);
-  failQueryUnload_ = true;
-  wine_test::MessageBoxCloser closer(IDOK);
-  ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    queryUnloadFails_ = c.fail;
+    wine_test::MessageBoxCloser closer(IDOK);
+    ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
 
-  ASSERT_EQ(closer.Boxes().size(), 1u);
-  EXPECT_EQ(closer.Boxes()[0].title, L"Another program");
-  EXPECT_EQ(closer.Boxes()[0].owner, ui_.form->Window());
-  EXPECT_EQ(closer.Boxes()[0].prompt,
-            L"Run-time error '438':\r\n\r\nObject doesn't support this property or method");
-  EXPECT_TRUE(::IsWindow(ui_.form->Window())) << "the failed handler still closed the form";
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(closer.Boxes()[0].title, L"Another program");
+    EXPECT_EQ(closer.Boxes()[0].owner, ui_.form->Window());
+    EXPECT_EQ(closer.Boxes()[0].prompt, c.prompt);
+    EXPECT_TRUE(::IsWindow(ui_.form->Window())) << "the failed handler still closed the form";
+  }
 }
 
 TEST_F(FormsTest, TabMovesTheFocusThroughTheFormAndIntoTheFrame) {

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "WindowKinds.h"
 #include "app/shell/FrmTestWindow.h"
+#include "host/win32/UniqueHandle.h"
 
 namespace {
 
@@ -38,17 +39,17 @@ std::string Utf8(const std::wstring& text) {
   return host::Utf8FromText(host::Text(text.begin(), text.end()));
 }
 
+// The font a window draws with: its own, or the system's when it has none.
+HGDIOBJ FontOf(HWND window) {
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+  return font != nullptr ? font : ::GetStockObject(SYSTEM_FONT);
+}
+
 // A window's font, selected into a screen device context while this lives.
 class WindowFont {
  public:
-  explicit WindowFont(HWND window) : dc_(::GetDC(nullptr)) {
-    auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
-    previous_ = ::SelectObject(dc_, font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
+  explicit WindowFont(HWND window) : font_(screen_.get(), FontOf(window)) {
     ::GetTextMetricsW(dc_, &metrics_);
-  }
-  ~WindowFont() {
-    ::SelectObject(dc_, previous_);
-    ::ReleaseDC(nullptr, dc_);
   }
   WindowFont(const WindowFont&) = delete;
   WindowFont& operator=(const WindowFont&) = delete;
@@ -77,8 +78,9 @@ class WindowFont {
   }
 
  private:
-  HDC dc_;
-  HGDIOBJ previous_;
+  const host::win32::WindowDc screen_;
+  const HDC dc_ = screen_.get();
+  const host::win32::SelectedObject font_;
   TEXTMETRICW metrics_{};
 };
 
@@ -144,38 +146,37 @@ testing::AssertionResult CaptionFits(HWND window) {
 // draws into them.
 class Pixels {
  public:
-  Pixels(int width, int height) : width_(width), dc_(::CreateCompatibleDC(nullptr)) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;  // top row first
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    bitmap_ = ::CreateDIBSection(dc_, &format, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    previous_ = ::SelectObject(dc_, bitmap_);
+  Pixels(int width, int height)
+      : width_(width), bitmap_(TopDownBitmap(dc_.get(), width, height, bits_)) {
     RECT all{0, 0, width, height};
-    ::FillRect(dc_, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-  }
-  ~Pixels() {
-    ::SelectObject(dc_, previous_);
-    ::DeleteObject(bitmap_);
-    ::DeleteDC(dc_);
+    ::FillRect(dc_.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   }
   Pixels(const Pixels&) = delete;
   Pixels& operator=(const Pixels&) = delete;
 
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.get(); }
   DWORD At(int x, int y) const {
     ::GdiFlush();
     return static_cast<const DWORD*>(bits_)[y * width_ + x];
   }
 
  private:
+  // 32 bits a pixel, top row first, its pixels at `bits`.
+  static HBITMAP TopDownBitmap(HDC dc, int width, int height, void*& bits) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    return ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  }
+
   int width_;
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
   void* bits_ = nullptr;
+  const host::win32::UniqueDc dc_{::CreateCompatibleDC(nullptr)};
+  const host::win32::UniqueBitmap bitmap_;
+  const host::win32::SelectedObject selected_{dc_.get(), bitmap_.get()};
 };
 
 // What the window paints of its client area, as the system has it paint for printing.
@@ -197,12 +198,11 @@ std::vector<DWORD> Painted(HWND window) {
 int InkOf(HWND window, const std::wstring& text) {
   SIZE extent = WindowFont(window).Line(text);
   Pixels pixels(extent.cx + 8, extent.cy + 8);
-  auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
-  HGDIOBJ previous = ::SelectObject(pixels.Dc(), font);
+  const host::win32::SelectedObject font(
+      pixels.Dc(), reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
   ::SetBkMode(pixels.Dc(), TRANSPARENT);
   ::SetTextColor(pixels.Dc(), RGB(0, 0, 0));
   ::TextOutW(pixels.Dc(), 4, 4, text.c_str(), static_cast<int>(text.size()));
-  ::SelectObject(pixels.Dc(), previous);
   int ink = 0;
   for (int y = 0; y < extent.cy + 8; ++y) {
     for (int x = 0; x < extent.cx + 8; ++x) ink += (pixels.At(x, y) & 0xFFFFFF) != 0xFFFFFF;

@@ -54,10 +54,21 @@ std::wstring WindowTextOf(HWND window) {
   return text;
 }
 
-UniqueWindow MakeWindow(const wchar_t* text, HWND parent, DWORD style) {
-  style |= WS_VISIBLE | (parent != nullptr ? WS_CHILD : WS_OVERLAPPEDWINDOW);
-  return UniqueWindow(::CreateWindowExW(0, L"STATIC", text, style, 10, 10, 300, 200, parent,
-                                        nullptr, ::GetModuleHandleW(nullptr), nullptr));
+namespace {
+
+HWND MakeStaticWindow(const wchar_t* text, HWND parent, DWORD style) {
+  return ::CreateWindowExW(0, L"STATIC", text, style | WS_VISIBLE, 10, 10, 300, 200, parent,
+                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+
+UniqueWindow MakeWindow(const wchar_t* text, DWORD style) {
+  return UniqueWindow(MakeStaticWindow(text, nullptr, style | WS_OVERLAPPEDWINDOW));
+}
+
+HWND MakeChildWindow(const wchar_t* text, HWND parent, DWORD style) {
+  return MakeStaticWindow(text, parent, style | WS_CHILD);
 }
 
 std::wstring ChildPath() {
@@ -96,11 +107,8 @@ void ChildEvents::Quit() const { ::SetEvent(quit_.get()); }
 
 // Calls `visit` for each listed process until it returns true; gives whether it did.
 bool AnyListedProcess(const std::function<bool(const PROCESSENTRY32W&)>& visit) {
-  host::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
-    snapshot.release();
-    return false;
-  }
+  const host::win32::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return false;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;

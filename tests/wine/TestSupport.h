@@ -155,15 +155,13 @@ TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
 
 std::wstring WindowTextOf(HWND window);
 
-// A window of the test's own, destroyed when its owner goes.
-struct WindowDestroyer {
-  void operator()(HWND window) const { ::DestroyWindow(window); }
-};
-using UniqueWindow = host::win32::UniqueResource<HWND, WindowDestroyer>;
+// A top-level window of the test's own, destroyed when its owner goes.
+using host::win32::UniqueWindow;
 
 // A plain window of the system's STATIC class, as a program's own window would be:
-// shown top-level when `parent` is null, else a visible child of it.
-UniqueWindow MakeWindow(const wchar_t* text, HWND parent = nullptr, DWORD style = 0);
+// shown top-level, or a visible child of `parent` that goes with it.
+UniqueWindow MakeWindow(const wchar_t* text, DWORD style = 0);
+HWND MakeChildWindow(const wchar_t* text, HWND parent, DWORD style = 0);
 
 // Installs `host` as host::Current() while it lives; InstalledHost() again afterwards.
 class CurrentHostFor {

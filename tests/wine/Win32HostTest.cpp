@@ -228,16 +228,16 @@ TEST(PumpEventsTest, TheInstallersFilterSeesEachMessageFirstAndWhatItTakesIsNotD
 TEST(PumpEventsTest, WithoutAFilterKeysAreTranslatedAndDispatched) {
   host::win32::Win32Host host;
   wine_test::UniqueWindow top = wine_test::MakeWindow(L"Top");
-  wine_test::UniqueWindow edit(::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100,
-                                                 20, top.get(), nullptr, nullptr, nullptr));
-  ASSERT_TRUE(edit);
-  ::SetFocus(edit.get());
-  ::PostMessageW(edit.get(), WM_KEYDOWN, 'A', 1);
-  ::PostMessageW(edit.get(), WM_KEYUP, 'A', 0xC0000001);
+  HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, top.get(),
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  ::SetFocus(edit);
+  ::PostMessageW(edit, WM_KEYDOWN, 'A', 1);
+  ::PostMessageW(edit, WM_KEYUP, 'A', 0xC0000001);
 
   host.PumpEvents();
 
-  EXPECT_EQ(wine_test::WindowTextOf(edit.get()), L"a");
+  EXPECT_EQ(wine_test::WindowTextOf(edit), L"a");
 }
 
 int timerTicks = 0;

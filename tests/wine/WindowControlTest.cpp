@@ -23,15 +23,14 @@ class WindowControlTest : public testing::Test {
  protected:
   void SetUp() override {
     top_ = wine_test::MakeWindow(L"The program's window");
-    status_ = wine_test::MakeWindow(L"Status", top_.get());
-    group_ =
-        UniqueWindow(::CreateWindowExW(0, L"BUTTON", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
-                                       0, 40, 200, 80, top_.get(), nullptr, nullptr, nullptr));
-    edit_ = UniqueWindow(::CreateWindowExW(0, L"EDIT", L"Inside", WS_CHILD | WS_VISIBLE, 10, 20,
-                                           150, 20, group_.get(), nullptr, nullptr, nullptr));
+    status_ = wine_test::MakeChildWindow(L"Status", top_.get());
+    group_ = ::CreateWindowExW(0, L"BUTTON", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 40,
+                               200, 80, top_.get(), nullptr, nullptr, nullptr);
+    edit_ = ::CreateWindowExW(0, L"EDIT", L"Inside", WS_CHILD | WS_VISIBLE, 10, 20, 150, 20, group_,
+                              nullptr, nullptr, nullptr);
     ASSERT_TRUE(top_ && status_ && group_ && edit_);
-    statusControl_ = std::make_shared<WindowControl>(status_.get());
-    editControl_ = std::make_shared<WindowControl>(edit_.get());
+    statusControl_ = std::make_shared<WindowControl>(status_);
+    editControl_ = std::make_shared<WindowControl>(edit_);
   }
 
   static Variant Get(const ObjectRef& object, const Text& name) {
@@ -58,7 +57,11 @@ class WindowControlTest : public testing::Test {
     return current;
   }
 
-  UniqueWindow top_, status_, group_, edit_;
+  UniqueWindow top_;
+  // The top window's children, which go with it.
+  HWND status_ = nullptr;
+  HWND group_ = nullptr;
+  HWND edit_ = nullptr;
   ObjectRef statusControl_, editControl_;
 };
 
@@ -105,10 +108,10 @@ TEST_F(WindowControlTest, CaptionAndTextAreTheWindowTextWhole) {
     Text value;
   };
   const Row rows[] = {
-      {statusControl_, status_.get(), u"Caption", u"Initializing"},
-      {statusControl_, status_.get(), u"Text", u"caf\u00E9 \u03A9 \u6F22"},
-      {editControl_, edit_.get(), u"Caption", longText},
-      {editControl_, edit_.get(), u"Text", u""},
+      {statusControl_, status_, u"Caption", u"Initializing"},
+      {statusControl_, status_, u"Text", u"caf\u00E9 \u03A9 \u6F22"},
+      {editControl_, edit_, u"Caption", longText},
+      {editControl_, edit_, u"Text", u""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(host::Utf8FromText(row.name));
@@ -118,7 +121,7 @@ TEST_F(WindowControlTest, CaptionAndTextAreTheWindowTextWhole) {
     EXPECT_EQ(Get(row.target, u"Text").ToText(), row.value);
   }
   Set(statusControl_, u"Caption", Variant::FromLong(42));
-  EXPECT_EQ(wine_test::WindowTextOf(status_.get()), L"42");
+  EXPECT_EQ(wine_test::WindowTextOf(status_), L"42");
 }
 
 // What the enhanced unit climbs: past the group box, a control, to the top-level window,
@@ -127,7 +130,7 @@ TEST_F(WindowControlTest, ParentChainReachesTheTopLevelWindowAsAForm) {
   Variant parent = Get(editControl_, u"Parent");
   ASSERT_TRUE(parent.IsObject());
   EXPECT_EQ(host::Current().IsControl(parent.ToObject()), host::kTrue);
-  EXPECT_EQ(Get(parent.ToObject(), u"hWnd").ToLong(), HandleToLong(group_.get()));
+  EXPECT_EQ(Get(parent.ToObject(), u"hWnd").ToLong(), HandleToLong(group_));
 
   const ObjectRef form = Get(parent.ToObject(), u"Parent").ToObject();
   ASSERT_NE(form, nullptr);
@@ -137,7 +140,7 @@ TEST_F(WindowControlTest, ParentChainReachesTheTopLevelWindowAsAForm) {
   EXPECT_EQ(Get(form, u"Caption").ToText(), u"The program's window");
 
   EXPECT_EQ(Get(statusControl_, u"Parent").ToObject()->TypeName(), u"Form");
-  EXPECT_EQ(Get(statusControl_, u"hWnd").ToLong(), HandleToLong(status_.get()));
+  EXPECT_EQ(Get(statusControl_, u"hWnd").ToLong(), HandleToLong(status_));
   EXPECT_EQ(statusControl_->TypeName(), u"WindowControl");
   EXPECT_EQ(host::Current().IsControl(statusControl_), host::kTrue);
 }
@@ -158,9 +161,6 @@ TEST_F(WindowControlTest, ATopLevelWindowHasNoParentAndAGoneWindowIsUnloaded) {
       EXPECT_EQ(ErrorNumberOf([&] { Set(object, name, Variant::FromString(u"x")); }), 364);
     }
   }
-  status_.release();
-  group_.release();
-  edit_.release();
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 namespace host::win32::forms {
 namespace {
 
-constexpr std::int32_t kOutOfMemory = 7;
-constexpr std::int32_t kInternalError = 51;
-
 // Through the installed host, so that the box carries the program's title and the owner
 // that the program gives its boxes, like every other box.
-void ShowRunTimeErrorBox(std::int32_t number, const Text& description) {
-  Text prompt = u"Run-time error '" + DecimalText(number) + u"':\r\n\r\n" + description;
+void ShowRunTimeErrorBox(const RuntimeError& error) {
+  Text prompt =
+      u"Run-time error '" + DecimalText(error.Number()) + u"':\r\n\r\n" + error.Description();
   host::Current().ShowMessageBox(prompt, msgbox::kOkOnly, std::nullopt);
 }
 
@@ -25,11 +23,11 @@ void ReportUnhandledException(std::exception_ptr failure) noexcept {
     try {
       std::rethrow_exception(failure);
     } catch (const RuntimeError& error) {
-      ShowRunTimeErrorBox(error.Number(), error.Description());
+      ShowRunTimeErrorBox(error);
     } catch (const std::bad_alloc&) {
-      ShowRunTimeErrorBox(kOutOfMemory, u"Out of memory");
+      ShowRunTimeErrorBox(StandardRuntimeError(run_error::kOutOfMemory));
     } catch (...) {
-      ShowRunTimeErrorBox(kInternalError, u"Internal error");
+      ShowRunTimeErrorBox(StandardRuntimeError(run_error::kInternalError));
     }
   } catch (...) {
     // Nothing is left to report with (no host installed, or the box itself failed).

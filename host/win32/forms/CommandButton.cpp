@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
-#include "host/win32/forms/EventHandlers.h"
 #include "host/win32/WindowText.h"
+#include "host/win32/forms/EventHandlers.h"
 
 namespace host::win32::forms {
 namespace {
@@ -82,7 +83,8 @@ bool CommandButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
 void CommandButton::DrawCaption(HDC dc, const RECT& room, bool pushed, bool disabled) const {
   std::wstring caption = ToWide(ReadWindowText(Window()));
   auto font = reinterpret_cast<HFONT>(::SendMessageW(Window(), WM_GETFONT, 0, 0));
-  HGDIOBJ previousFont = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+  // No font of its own (none set): the context's stays, as nothing can be selected.
+  const SelectedObject selectedFont(dc, font);
 
   // Centred as a block of lines, each line centred.
   constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK;
@@ -94,8 +96,6 @@ void CommandButton::DrawCaption(HDC dc, const RECT& room, bool pushed, bool disa
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &place, kFormat);
-
-  if (previousFont != nullptr) ::SelectObject(dc, previousFont);
 }
 
 }  // namespace host::win32::forms

@@ -32,14 +32,12 @@ struct RealizedFont {
 };
 
 bool Realize(HFONT font, RealizedFont& realized) {
-  HDC screen = ::GetDC(nullptr);
-  if (screen == nullptr) return false;
-  HGDIOBJ previous = ::SelectObject(screen, font);
+  const WindowDc screen;
+  if (!screen) return false;
+  const SelectedObject selected(screen.get(), font);
   TEXTMETRICW metrics{};
-  bool measured = ::GetTextMetricsW(screen, &metrics) != FALSE &&
-                  ::GetTextFaceW(screen, LF_FACESIZE, realized.face) > 0;
-  ::SelectObject(screen, previous);
-  ::ReleaseDC(nullptr, screen);
+  bool measured = ::GetTextMetricsW(screen.get(), &metrics) != FALSE &&
+                  ::GetTextFaceW(screen.get(), LF_FACESIZE, realized.face) > 0;
   // TMPF_VECTOR: outline and vector fonts (TrueType among them), never bitmap ones.
   realized.scalable = (metrics.tmPitchAndFamily & TMPF_VECTOR) != 0;
   realized.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;

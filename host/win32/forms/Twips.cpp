@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "host/win32/UniqueHandle.h"
+
 namespace host::win32::forms {
 namespace {
 
@@ -9,10 +11,9 @@ constexpr int kTwipsPerInch = 1440;
 constexpr int kFallbackDpi = 96;
 
 int ScreenDpi(int axis) {
-  HDC screen = ::GetDC(nullptr);
-  if (screen == nullptr) return kFallbackDpi;
-  int dpi = ::GetDeviceCaps(screen, axis);
-  ::ReleaseDC(nullptr, screen);
+  const WindowDc screen;
+  if (!screen) return kFallbackDpi;
+  int dpi = ::GetDeviceCaps(screen.get(), axis);
   return dpi > 0 ? dpi : kFallbackDpi;
 }
 
