@@ -20,7 +20,7 @@ bool BusyPumpLoop(Subjects& subjects, const std::wstring& commandLine) {
 }  // namespace
 
 void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
-  const std::wstring child = subjects.Child(kTenSeconds);
+  const std::wstring child = win32_test::ChildCommandLine(kTenSeconds);
   const Way ways[] = {
       {"WaitForSingleObject(INFINITE)", [&] { return subjects.Raw(child); }},
       {"pump loop that never blocks", [&] { return BusyPumpLoop(subjects, child); }},

@@ -17,7 +17,7 @@ void MeasureExitToReturn(Subjects& subjects, Table& table) {
       ::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
   auto* stamp = static_cast<volatile LONGLONG*>(view.get());
   // Past the units' first wait, so that their ends are seen inside the wait loop.
-  const std::wstring child = subjects.Child(std::wstring(L"stamp 700 ") + kStampName);
+  const std::wstring child = win32_test::ChildCommandLine(std::wstring(L"stamp 700 ") + kStampName);
   const Way ways[] = {
       {"CreateProcess + WaitForSingleObject(INFINITE)", [&] { return subjects.Raw(child); }},
       {"modRunholdSimple", [&] { return subjects.Simple(child); }},

@@ -7,6 +7,7 @@
 #include "ProcessProbe.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
+#include "tests/win32support/ThreadTimer.h"
 
 namespace bench {
 namespace {
@@ -60,7 +61,7 @@ void AddHoldingRows(Table& table, const char* unit, int runs, const Holdings& be
 void MeasureFootprintAndScale(Subjects& subjects, Table& table) {
   constexpr int kRuns = 1000;
   constexpr int kWarmUpRuns = 20;
-  const std::wstring endsAtOnce = subjects.Child(L"0");
+  const std::wstring endsAtOnce = win32_test::ChildCommandLine(L"0");
   const Way units[] = {
       {"modRunholdSimple", [&] { return subjects.Simple(endsAtOnce); }},
       {"modRunholdEnhanced", [&] { return subjects.Enhanced(endsAtOnce); }},
@@ -76,16 +77,18 @@ void MeasureFootprintAndScale(Subjects& subjects, Table& table) {
   }
 
   nestSubjects = &subjects;
-  nestChild = subjects.Child(L"1500");
+  nestChild = win32_test::ChildCommandLine(L"1500");
   nestDepth = 0;
   nestResults.clear();
   const Holdings beforeNest = Now();
-  const UINT_PTR nestTimer = ::SetTimer(nullptr, 0, 100, &NestDeeper);
-  std::int64_t start = NowTicks();
-  ++nestDepth;
-  nestResults.push_back(subjects.Simple(nestChild));
-  const double nestMs = TicksToMs(NowTicks() - start);
-  ::KillTimer(nullptr, nestTimer);
+  double nestMs = 0;
+  {
+    const win32_test::ThreadTimer nestTimer(100, &NestDeeper);
+    const std::int64_t start = NowTicks();
+    ++nestDepth;
+    nestResults.push_back(subjects.Simple(nestChild));
+    nestMs = TicksToMs(NowTicks() - start);
+  }
   int nestTrue = 0;
   for (bool ended : nestResults) nestTrue += ended ? 1 : 0;
   const bool idle = modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kFalse &&

@@ -4,6 +4,7 @@
 
 #include "Subjects.h"
 #include "Table.h"
+#include "tests/win32support/ThisProgram.h"
 
 namespace bench {
 

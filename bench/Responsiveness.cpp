@@ -75,7 +75,7 @@ bool MsgWaitLoop(const std::wstring& commandLine, Subjects& subjects, std::uint6
 
 void MeasureResponsiveness(Subjects& subjects, Table& table) {
   const HWND receiver = MakeReceiver();
-  const std::wstring child = subjects.Child(L"3000");
+  const std::wstring child = win32_test::ChildCommandLine(L"3000");
   std::uint64_t loopWakeUps = 0;
   struct Subject {
     const char* name;

@@ -9,7 +9,7 @@ namespace bench {
 void MeasureRunOverhead(Subjects& subjects, Table& table) {
   // Process starts under Wine vary by tens of ms; 300 turns steady the medians.
   constexpr int kRounds = 300;
-  const std::wstring child = subjects.Child(L"0");
+  const std::wstring child = win32_test::ChildCommandLine(L"0");
   const Way ways[] = {
       {"CreateProcess + wait + close", [&] { return subjects.Raw(child); }},
       {"modRunholdSimple", [&] { return subjects.Simple(child); }},

@@ -13,6 +13,7 @@
 #include "host/win32/Win32Host.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/TextBox.h"
+#include "tests/win32support/UnitCalls.h"
 
 namespace bench {
 
@@ -45,9 +46,6 @@ class Subjects {
   Subjects(const Subjects&) = delete;
   Subjects& operator=(const Subjects&) = delete;
 
-  // "\"<dir>\\runhold_child.exe\" <arguments>", the child beside the bench.
-  std::wstring Child(const std::wstring& arguments) const;
-
   // Each gives whether the program was seen to end.
   bool Raw(const std::wstring& commandLine);  // CreateProcess, wait without end, close
   bool Simple(const std::wstring& commandLine);
@@ -61,11 +59,11 @@ class Subjects {
   const std::shared_ptr<host::win32::forms::TextBox>& Target() const { return target_; }
 
  private:
-  host::Boolean CallEnhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
-                             const host::Text& endMessage, std::int32_t& errorNumber);
+  win32_test::EnhancedOutcome CallEnhanced(const std::wstring& commandLine,
+                                           std::int32_t waitMilliseconds,
+                                           const host::Text& endMessage);
 
   CountingHost host_;
-  std::wstring childPath_;
   std::shared_ptr<host::win32::forms::Form> form_;
   std::shared_ptr<host::win32::forms::TextBox> target_;
 };

@@ -68,12 +68,14 @@ bool ExampleWindow::TakeKeyboardNavigation(MSG& message) {
   return window_ != nullptr && ::IsDialogMessageW(window_, &message) != FALSE;
 }
 
-std::wstring ExampleWindow::StatusText() const {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(statusLine_)) + 1, L'\0');
+std::wstring WindowTextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(statusLine_, text.data(), static_cast<int>(text.size()))));
+      ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
+
+std::wstring ExampleWindow::StatusText() const { return WindowTextOf(statusLine_); }
 
 void ExampleWindow::SetStatusText(const std::wstring& text) {
   ::SetWindowTextW(statusLine_, text.c_str());

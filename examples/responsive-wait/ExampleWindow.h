@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+// A window's text, whole.
+std::wstring WindowTextOf(HWND window);
+
 class ExampleWindow {
  public:
   struct Callbacks {

@@ -2,17 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-std::wstring WindowTextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-}  // namespace
-
 WaitChecks::WaitChecks(ExampleWindow& window, std::wstring appTitle)
     : window_(window), appTitle_(std::move(appTitle)) {}
 

@@ -19,6 +19,7 @@
 #include "Report.h"
 #include "Scenarios.h"
 #include "Session.h"
+#include "tests/win32support/ThisProgram.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ int Play(const e2e::Scenario& scenario, const std::wstring& program,
   return kPassed;
 }
 
-std::wstring SelfPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  path.resize(::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size())));
-  return path;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -61,7 +56,7 @@ int wmain(int argc, wchar_t** argv) {
     return kPassed;
   }
   if (argc == 3 && std::wstring(argv[1]) == L"--desktop-keeper") {
-    return e2e::RunDesktopKeeper(argv[2], SelfPath().c_str());
+    return e2e::RunDesktopKeeper(argv[2], win32_test::ThisProgramPath().c_str());
   }
   if (argc != 3 && argc != 4) {
     std::printf("usage: runheld_e2e <Runheld.exe> <scenario> [<screenshot folder>]\n");

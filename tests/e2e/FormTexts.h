@@ -2,8 +2,9 @@
 // them.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "tests/win32support/StatusTexts.h"
 
 namespace e2e::texts {
 
@@ -33,8 +34,7 @@ inline std::wstring StillRunningQuestion(const std::wstring& unit) {
 }
 
 inline const std::wstring kInitializing = L"Initializing";
-inline const std::array<std::wstring, 3> kStatusTexts = {L"Please Wait.", L"Running Notepad.",
-                                                         L"Close NotePad when done."};
-inline const std::wstring kEndMessage = L"Shell'd Application has terminated.";
+using win32_test::kEndMessage;
+using win32_test::kStatusTexts;
 
 }  // namespace e2e::texts

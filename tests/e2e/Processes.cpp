@@ -1,7 +1,5 @@
 #include "Processes.h"
 
-#include <tlhelp32.h>
-
 #include "Report.h"
 
 namespace e2e {
@@ -12,19 +10,6 @@ host::win32::UniqueFileHandle OpenNul() {
   return host::win32::UniqueFileHandle(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
                                                      FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                      &inheritable, OPEN_EXISTING, 0, nullptr));
-}
-
-std::vector<ProcessEntry> AllProcesses() {
-  std::vector<ProcessEntry> processes;
-  const host::win32::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return processes;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
-       more = ::Process32NextW(snapshot.get(), &entry)) {
-    processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID, entry.szExeFile});
-  }
-  return processes;
 }
 
 bool SameExe(const ProcessEntry& entry, const wchar_t* exeName) {
@@ -74,7 +59,7 @@ void OwnedProcess::Kill() const {
 
 std::vector<ProcessEntry> ChildProcesses(DWORD parentId, const wchar_t* exeName) {
   std::vector<ProcessEntry> children;
-  for (const ProcessEntry& entry : AllProcesses()) {
+  for (const ProcessEntry& entry : win32_test::ListedProcesses()) {
     if (entry.parentId == parentId && (exeName == nullptr || SameExe(entry, exeName))) {
       children.push_back(entry);
     }
@@ -83,7 +68,7 @@ std::vector<ProcessEntry> ChildProcesses(DWORD parentId, const wchar_t* exeName)
 }
 
 std::vector<ProcessEntry> OrphanProcesses(const wchar_t* exeName) {
-  const std::vector<ProcessEntry> all = AllProcesses();
+  const std::vector<ProcessEntry> all = win32_test::ListedProcesses();
   std::vector<ProcessEntry> orphans;
   for (const ProcessEntry& entry : all) {
     if (!SameExe(entry, exeName)) continue;

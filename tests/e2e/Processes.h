@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/win32/UniqueHandle.h"
+#include "tests/win32support/ProcessList.h"
 
 namespace e2e {
 
@@ -38,11 +39,7 @@ class OwnedProcess {
   DWORD id_ = 0;
 };
 
-struct ProcessEntry {
-  DWORD id;
-  DWORD parentId;
-  std::wstring exeName;
-};
+using ProcessEntry = win32_test::ListedProcess;
 
 // The processes that `parentId` started and that still exist, optionally only those
 // of one executable (compared without case).

@@ -5,19 +5,15 @@
 #include "Steps.h"
 #include "Waiting.h"
 #include "WindowFinding.h"
-#include "host/win32/UniqueHandle.h"
+#include "tests/win32support/Screen.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
 
-int ScreenDpi(int axis) {
-  const host::win32::WindowDc screen;
-  return ::GetDeviceCaps(screen.get(), axis);
-}
-int PixelsX(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSX), kTwipsPerInch); }
-int PixelsY(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSY), kTwipsPerInch); }
+int PixelsX(int twips) { return ::MulDiv(twips, win32_test::ScreenDpi(LOGPIXELSX), kTwipsPerInch); }
+int PixelsY(int twips) { return ::MulDiv(twips, win32_test::ScreenDpi(LOGPIXELSY), kTwipsPerInch); }
 
 // Rounding of twips to pixels may differ by one between two honest conversions.
 bool NearlyEqual(int a, int b) { return std::abs(a - b) <= 1; }
@@ -74,7 +70,7 @@ Step CheckStartState() {
           L"the form's client area is " + RectText(client) + L", not " + std::to_wstring(width) +
               L"x" + std::to_wstring(height));
     Say(L"client area " + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) +
-        L" pixels at " + std::to_wstring(ScreenDpi(LOGPIXELSX)) +
+        L" pixels at " + std::to_wstring(win32_test::ScreenDpi(LOGPIXELSX)) +
         L" DPI; fixed border, close box only");
     for (const app::ControlDesign& design : app::kFrmTestControls) CheckControl(form, design);
     HWND text1 = form.Control(u"Text1");

@@ -127,7 +127,8 @@ TEST_F(BadInputOnWineTest, EachUnitGivesItsDesignedResultAndKeepsNoHandle) {
     }
 
     handlesBefore = wine_test::OwnHandleCount();
-    const wine_test::EnhancedRun enhanced = wine_test::RunEnhancedOnce(c.commandLine, ui_.textBox);
+    const win32_test::EnhancedOutcome enhanced =
+        wine_test::RunEnhancedOnce(c.commandLine, ui_.textBox);
     if (handlesBefore) {
       EXPECT_EQ(wine_test::OwnHandleCount(), handlesBefore) << "enhanced unit";
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "OwnFormTest.h"
 #include "TestSupport.h"
 #include "host/win32/forms/CommandButton.h"
 #include "host/win32/forms/Form.h"
@@ -14,25 +15,21 @@
 namespace {
 
 using host::Variant;
+using wine_test::Get;
+using wine_test::Set;
 using namespace host::win32::forms;
 
-class ButtonsTest : public testing::Test {
+class ButtonsTest : public wine_test::OwnFormTest {
  protected:
   void SetUp() override {
-    FormCreateArgs formArgs;
-    formArgs.caption = u"Buttons Test";
-    form_ = Form::Create(std::move(formArgs));
+    CreateForm(u"Buttons Test");
     FrameCreateArgs frameArgs;
     frameArgs.place = {240, 240, 4000, 1500};
     frameArgs.caption = u"Group";
     frame_ = Frame::Create(*form_, frameArgs);
     first_ = MakeOption(u"First", 360, true, true, firstClicks_);
     second_ = MakeOption(u"Second", 720, false, false, secondClicks_);
-    CommandButtonCreateArgs buttonArgs;
-    buttonArgs.place = {240, 2000, 1335, 735};
-    buttonArgs.caption = u"Press";
-    buttonArgs.onClick = [this] { ++buttonClicks_; };
-    button_ = CommandButton::Create(*form_, std::move(buttonArgs));
+    button_ = AddCommandButton(u"Press", 2000, [this] { ++buttonClicks_; });
     form_->Show();
   }
 
@@ -53,11 +50,10 @@ class ButtonsTest : public testing::Test {
   }
 
   static std::int32_t Value(const std::shared_ptr<OptionButton>& button) {
-    return host::Current().GetPropertyByName(button, u"Value").ToLong();
+    return Get(button, u"Value").ToLong();
   }
   static void SetValue(const std::shared_ptr<OptionButton>& button, host::Boolean value) {
-    host::Current().SetPropertyByName(button, u"value", Variant::FromBoolean(value),
-                                      host::kLocaleEnglishUs);
+    Set(button, u"value", Variant::FromBoolean(value));
   }
   static bool Checked(const std::shared_ptr<OptionButton>& button) {
     return ::SendMessageW(button->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -68,7 +64,6 @@ class ButtonsTest : public testing::Test {
     wine_test::PumpFor(100);
   }
 
-  std::shared_ptr<Form> form_;
   std::shared_ptr<Frame> frame_;
   std::shared_ptr<OptionButton> first_;
   std::shared_ptr<OptionButton> second_;
@@ -134,21 +129,19 @@ TEST_F(ButtonsTest, ACommandButtonClicksByMouseSpaceAndEnter) {
 }
 
 TEST_F(ButtonsTest, ADisabledButtonTakesNoInputAndKeepsItsCaption) {
-  host::Current().SetPropertyByName(button_, u"Enabled", Variant::FromBoolean(host::kFalse),
-                                    host::kLocaleEnglishUs);
+  Set(button_, u"Enabled", Variant::FromBoolean(host::kFalse));
   EXPECT_FALSE(::IsWindowEnabled(button_->Window()));
   ::SetFocus(form_->Window());
   PressKey(form_->Window(), VK_RETURN);
   EXPECT_EQ(buttonClicks_, 0);
-  EXPECT_EQ(host::Current().GetPropertyByName(button_, u"Caption").ToText(), u"Press");
+  EXPECT_EQ(Get(button_, u"Caption").ToText(), u"Press");
 }
 
 TEST_F(ButtonsTest, AFramesEnabledIsItsOwnAndLeavesItsButtonsAlone) {
-  host::Current().SetPropertyByName(frame_, u"Enabled", Variant::FromBoolean(host::kFalse),
-                                    host::kLocaleEnglishUs);
-  EXPECT_EQ(host::Current().GetPropertyByName(frame_, u"Enabled").ToLong(), host::kFalse);
-  EXPECT_EQ(host::Current().GetPropertyByName(first_, u"Enabled").ToLong(), host::kTrue);
-  EXPECT_EQ(host::Current().GetPropertyByName(second_, u"Enabled").ToLong(), host::kTrue);
+  Set(frame_, u"Enabled", Variant::FromBoolean(host::kFalse));
+  EXPECT_EQ(Get(frame_, u"Enabled").ToLong(), host::kFalse);
+  EXPECT_EQ(Get(first_, u"Enabled").ToLong(), host::kTrue);
+  EXPECT_EQ(Get(second_, u"Enabled").ToLong(), host::kTrue);
 }
 
 }  // namespace

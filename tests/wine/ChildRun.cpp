@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/win32/UniqueHandle.h"
+#include "tests/win32support/ThisProgram.h"
 
 namespace wine_test {
 namespace {
@@ -57,18 +58,11 @@ class ChildVariable {
   const wchar_t* name_;
 };
 
-std::wstring ThisProgram() {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-  path.resize(length < path.size() ? length : 0);
-  return path;
-}
-
 }  // namespace
 
 DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settings) {
   constexpr DWORD kNotRun = 0xFFFFFFFF;
-  const std::wstring program = ThisProgram();
+  const std::wstring program = win32_test::ThisProgramPath();
   if (program.empty()) {
     ADD_FAILURE() << "this program's path is too long";
     return kNotRun;
@@ -110,11 +104,6 @@ int DpiSetByParent() {
   wchar_t value[16] = {};
   DWORD length = ::GetEnvironmentVariableW(kDpiVariable, value, 16);
   return length > 0 && length < 16 ? _wtoi(value) : 0;
-}
-
-int ScreenDpi() {
-  const host::win32::WindowDc screen;
-  return ::GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
 }  // namespace wine_test

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/win32support/Screen.h"
+
 namespace wine_test {
 
 struct ChildRunSettings {
@@ -26,6 +28,6 @@ DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settin
 int DpiSetByParent();
 
 // The screen's resolution as the system gives it to this process.
-int ScreenDpi();
+using win32_test::ScreenDpi;
 
 }  // namespace wine_test

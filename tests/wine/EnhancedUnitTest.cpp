@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "OwnFormTest.h"
 #include "TestSupport.h"
 #include "host/SystemErrorText.h"
 #include "host/win32/WindowControl.h"
@@ -15,6 +16,8 @@
 #include "host/win32/forms/TextBox.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdEnhancedForTesting.h"
+#include "tests/win32support/StatusTexts.h"
+#include "tests/win32support/UnitCalls.h"
 
 namespace {
 
@@ -26,42 +29,20 @@ using namespace host::win32::forms;
 using namespace modRunholdEnhanced;
 using wine_test::ChildCommandLine;
 
-const Text kEndMessage = u"Shell'd Application has terminated.";
-const std::vector<Text> kStatusTexts = {u"Please Wait.", u"Running Notepad.",
-                                        u"Close NotePad when done."};
-
-Variant StatusTexts() {
-  std::vector<Variant> elements;
-  for (const Text& text : kStatusTexts) elements.push_back(Variant::FromString(text));
-  return Variant::FromArray(host::VariantArray::OfElements(0, std::move(elements), u"String"));
-}
-
-struct Outcome {
-  host::Boolean result;
-  std::int32_t errorNumber;
-  Text errorText;
-};
-
-Outcome RunEnhanced(const Text& commandLine, const ObjectRef& control, WindowHandle window,
-                    std::int32_t cycleSeconds = 1) {
-  Outcome outcome{host::kFalse, -1, u"unset"};
-  const std::int32_t waitMilliseconds = 500;
-  outcome.result = F_7_AB_1_RunholdEnhanced(commandLine, control, window, cycleSeconds,
-                                            StatusTexts(), waitMilliseconds, outcome.errorNumber,
-                                            outcome.errorText, kEndMessage);
-  return outcome;
-}
+using win32_test::CallEnhanced;
+using win32_test::EnhancedOutcome;
+using win32_test::kEndMessage;
+using win32_test::kStatusTexts;
 
 // A form like the test program's: a label, a text box, and a frame with a text box in
 // it. The text boxes note every text they are given.
-class EnhancedUnitOnWineTest : public testing::Test {
+class EnhancedUnitOnWineTest : public wine_test::OwnFormTest {
  protected:
   void SetUp() override {
     ResetModuleStateForTesting();
-    FormCreateArgs formArgs;
-    formArgs.caption = u"Enhanced Test";
     ui_ = wine_test::MakeTestForm(
-        std::move(formArgs), [this] { textBoxTexts_.push_back(WindowText(ui_.textBox->Window())); },
+        FormArgs(u"Enhanced Test"),
+        [this] { textBoxTexts_.push_back(WindowText(ui_.textBox->Window())); },
         [this] { framedTextBoxTexts_.push_back(WindowText(ui_.framedTextBox->Window())); });
   }
 
@@ -81,7 +62,6 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
     Text propertyName;  // for a control target
     const std::vector<std::wstring>* textsSeen;
   };
-  const std::wstring end = host::win32::ToWide(kEndMessage);
   const Case cases[] = {
       {"text box, which has no Caption", ui_.textBox, 0, ui_.textBox->Window(), u"Text",
        &textBoxTexts_},
@@ -103,15 +83,16 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
     textBoxTexts_.clear();
     framedTextBoxTexts_.clear();
 
-    Outcome outcome = RunEnhanced(ChildCommandLine(0), c.control, c.window);
+    const EnhancedOutcome outcome = CallEnhanced(
+        {.commandLine = ChildCommandLine(0), .control = c.control, .window = c.window});
 
     EXPECT_EQ(outcome.result, host::kTrue);
     EXPECT_EQ(outcome.errorNumber, 0);
     EXPECT_EQ(outcome.errorText, u"");
-    EXPECT_EQ(WindowText(c.shows), end);
+    EXPECT_EQ(WindowText(c.shows), kEndMessage);
     if (c.textsSeen != nullptr) {
       // No pump, so no status text came between the two.
-      EXPECT_EQ(*c.textsSeen, (std::vector<std::wstring>{L"Initializing", end}));
+      EXPECT_EQ(*c.textsSeen, (std::vector<std::wstring>{L"Initializing", kEndMessage}));
     }
     const ModuleState& state = CurrentModuleState();
     if (c.control) {
@@ -125,20 +106,21 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
 }
 
 TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRuns) {
-  Outcome outcome = RunEnhanced(ChildCommandLine(3500), ui_.framedTextBox, 0, 1);
+  const EnhancedOutcome outcome = CallEnhanced(
+      {.commandLine = ChildCommandLine(3500), .control = ui_.framedTextBox, .cycleSeconds = 1});
 
   EXPECT_EQ(outcome.result, host::kTrue);
   EXPECT_EQ(outcome.errorNumber, 0);
   const std::vector<std::wstring>& seen = framedTextBoxTexts_;
   ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(seen.front(), L"Initializing");
-  EXPECT_EQ(seen.back(), host::win32::ToWide(kEndMessage));
+  EXPECT_EQ(seen.back(), kEndMessage);
   // One tick a second, served at the pumps: texts 1, 2, 0, ... of the array, in turn.
   std::vector<std::wstring> statusTexts(seen.begin() + 1, seen.end() - 1);
   EXPECT_GE(statusTexts.size(), 2u);
   EXPECT_LE(statusTexts.size(), 4u);
   for (std::size_t i = 0; i < statusTexts.size(); ++i) {
-    EXPECT_EQ(statusTexts[i], host::win32::ToWide(kStatusTexts[(i + 1) % 3])) << i;
+    EXPECT_EQ(statusTexts[i], kStatusTexts[(i + 1) % 3]) << i;
   }
   // The timer is stopped: its id is no longer known to the system.
   EXPECT_EQ(::KillTimer(nullptr, CurrentModuleState().timerId), FALSE);
@@ -146,7 +128,8 @@ TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRun
 
 TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
   const Text commandLine = u"Z:\\runheld\\missing\\program.exe";
-  Outcome outcome = RunEnhanced(commandLine, ui_.textBox, 0);
+  const EnhancedOutcome outcome =
+      CallEnhanced({.commandLine = commandLine, .control = ui_.textBox});
 
   EXPECT_EQ(outcome.result, host::kFalse);
   EXPECT_EQ(outcome.errorNumber, 12);
@@ -190,7 +173,8 @@ TEST_F(EnhancedUnitOnWineTest, HiddenOrDestroyedTargetWindowIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errorNumber);
-    Outcome outcome = RunEnhanced(ChildCommandLine(0), nullptr, host::win32::FromHwnd(c.window));
+    const EnhancedOutcome outcome = CallEnhanced(
+        {.commandLine = ChildCommandLine(0), .window = host::win32::FromHwnd(c.window)});
     EXPECT_EQ(outcome.result, host::kFalse);
     EXPECT_EQ(outcome.errorNumber, c.errorNumber);
     EXPECT_EQ(outcome.errorText, c.errorText);

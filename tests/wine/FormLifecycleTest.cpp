@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "OwnFormTest.h"
 #include "TestSupport.h"
 #include "host/UnloadReason.h"
 #include "host/win32/forms/CommandButton.h"
@@ -18,31 +19,18 @@ namespace {
 
 using namespace host::win32::forms;
 
-class FormLifecycleTest : public testing::Test {
+class FormLifecycleTest : public wine_test::OwnFormTest {
  protected:
   void SetUp() override {
-    FormCreateArgs formArgs;
-    formArgs.caption = u"Lifecycle Test";
-    formArgs.onQueryUnload = [this](host::Boolean& cancel, std::int16_t reason) {
-      reasons_.push_back(reason);
-      if (keepOpen_) cancel = host::kTrue;
-    };
-    form_ = Form::Create(std::move(formArgs));
-    CommandButtonCreateArgs buttonArgs;
-    buttonArgs.place = {240, 240, 1335, 735};
-    buttonArgs.caption = u"Run";
-    buttonArgs.onClick = [this] {
+    CreateForm(u"Lifecycle Test");
+    button_ = AddCommandButton(u"Run", 240, [this] {
       if (onClick_) onClick_();
-    };
-    button_ = CommandButton::Create(*form_, std::move(buttonArgs));
+    });
     form_->Show();
   }
 
-  std::shared_ptr<Form> form_;
   std::shared_ptr<CommandButton> button_;
   std::function<void()> onClick_;
-  std::vector<std::int16_t> reasons_;
-  bool keepOpen_ = false;
 };
 
 TEST_F(FormLifecycleTest, QueryUnloadTellsWhereTheCloseCameFromAndCanKeepTheForm) {
@@ -69,9 +57,9 @@ TEST_F(FormLifecycleTest, QueryUnloadTellsWhereTheCloseCameFromAndCanKeepTheForm
   keepOpen_ = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    reasons_.clear();
+    unloadReasons_.clear();
     c.close(form_->Window());
-    EXPECT_EQ(reasons_, (std::vector<std::int16_t>{c.reason}));
+    EXPECT_EQ(unloadReasons_, (std::vector<std::int16_t>{c.reason}));
     EXPECT_TRUE(form_->IsLoaded()) << "a handler that cancels keeps the form";
   }
   keepOpen_ = false;

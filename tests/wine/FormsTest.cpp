@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "OwnFormTest.h"
 #include "TestSupport.h"
 #include "host/win32/WindowHandleCast.h"
 #include "host/win32/forms/CommandButton.h"
@@ -16,6 +17,7 @@
 #include "host/win32/forms/OptionButton.h"
 #include "host/win32/forms/TextBox.h"
 #include "tests/shared/PropertyAccessCheck.h"
+#include "tests/shared/RuntimeErrorNumber.h"
 
 namespace {
 
@@ -24,42 +26,17 @@ using host::Text;
 using host::Variant;
 using namespace host::win32::forms;
 
+using wine_test::Get;
+using wine_test::Set;
 using wine_test::WindowTextOf;
 
-class FormsTest : public testing::Test {
+class FormsTest : public wine_test::OwnFormTest {
  protected:
   void SetUp() override {
-    FormCreateArgs formArgs;
-    formArgs.caption = u"Forms Test";
-    formArgs.onQueryUnload = [this](host::Boolean& cancel, std::int16_t reason) {
-      unloadReasons_.push_back(reason);
-      if (queryUnloadFails_) queryUnloadFails_();
-      if (keepOpen_) cancel = host::kTrue;
-    };
-    formArgs.onUnload = [this] { ++unloads_; };
-    ui_ = wine_test::MakeTestForm(std::move(formArgs), {}, [this] { ++innerChanges_; });
-  }
-
-  Variant Get(const ObjectRef& object, const Text& name) {
-    return host::Current().GetPropertyByName(object, name);
-  }
-  void Set(const ObjectRef& object, const Text& name, const Variant& value) {
-    host::Current().SetPropertyByName(object, name, value, host::kLocaleEnglishUs);
-  }
-  std::int32_t ErrorNumberOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const host::RuntimeError& error) {
-      return error.Number();
-    }
-    return 0;
+    ui_ = wine_test::MakeTestForm(FormArgs(u"Forms Test"), {}, [this] { ++innerChanges_; });
   }
 
   wine_test::TestForm ui_;
-  std::vector<std::int16_t> unloadReasons_;
-  bool keepOpen_ = false;
-  std::function<void()> queryUnloadFails_;  // throws what the handler fails with
-  int unloads_ = 0;
   int innerChanges_ = 0;
 };
 
@@ -133,12 +110,13 @@ TEST_F(FormsTest, PropertiesAKindLacksRaise438) {
                         {ui_.textBox, u"Value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(host::Utf8FromText(c.object->TypeName() + u"." + c.name));
-    EXPECT_EQ(ErrorNumberOf([&] { Get(c.object, c.name); }), 438);
-    EXPECT_EQ(ErrorNumberOf([&] { Set(c.object, c.name, Variant::FromString(u"x")); }), 438);
+    EXPECT_EQ(RuntimeErrorNumberOf([&] { Get(c.object, c.name); }), 438);
+    EXPECT_EQ(RuntimeErrorNumberOf([&] { Set(c.object, c.name, Variant::FromString(u"x")); }), 438);
   }
   EXPECT_EQ(WindowTextOf(ui_.textBox->Window()), L"Text1") << "a refused write changes nothing";
-  EXPECT_EQ(ErrorNumberOf([&] { Set(ui_.textBox, u"hWnd", Variant::FromLong(1)); }), 383);
-  EXPECT_EQ(ErrorNumberOf([&] { Set(ui_.label, u"Parent", Variant::FromObject(ui_.form)); }), 383);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { Set(ui_.textBox, u"hWnd", Variant::FromLong(1)); }), 383);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { Set(ui_.label, u"Parent", Variant::FromObject(ui_.form)); }),
+            383);
 }
 
 TEST_F(FormsTest, ParentChainFromTheFramedTextBoxReachesTheForm) {
@@ -216,8 +194,8 @@ TEST_F(FormsTest, UnloadAsksQueryUnloadAndTakesTheControlsWindowsAlong) {
   EXPECT_FALSE(::IsWindow(innerWindow));
   // The test still holds the controls; their windows are gone with the form's.
   EXPECT_EQ(ui_.framedTextBox->Window(), nullptr);
-  EXPECT_EQ(ErrorNumberOf([&] { Get(ui_.framedTextBox, u"Text"); }), 364);
-  EXPECT_EQ(ErrorNumberOf([&] { Get(ui_.form, u"hWnd"); }), 364);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { Get(ui_.framedTextBox, u"Text"); }), 364);
+  EXPECT_EQ(RuntimeErrorNumberOf([&] { Get(ui_.form, u"hWnd"); }), 364);
   EXPECT_EQ(Get(ui_.framedTextBox, u"Parent").ToObject(), ui_.frame);
 }
 

@@ -42,7 +42,8 @@ TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) 
     EXPECT_TRUE(simple.boxPrompts.empty()) << host::Utf8FromText(
         host::win32::FromWide(simple.boxPrompts.empty() ? L"" : simple.boxPrompts[0]));
 
-    const wine_test::EnhancedRun enhanced = wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox);
+    const win32_test::EnhancedOutcome enhanced =
+        wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox);
     EXPECT_EQ(enhanced.result, host::kTrue);
     EXPECT_EQ(enhanced.errorNumber, 0) << host::Utf8FromText(enhanced.errorText);
     if (run == 1) handlesAfterFirstRun = wine_test::OwnHandleCount();

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include <tlhelp32.h>
-
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "host/win32/WideText.h"
+#include "tests/win32support/ProcessList.h"
 
 namespace wine_test {
 namespace {
@@ -47,13 +47,6 @@ TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
   return made;
 }
 
-std::wstring WindowTextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
-  return text;
-}
-
 namespace {
 
 HWND MakeStaticWindow(const wchar_t* text, HWND parent, DWORD style) {
@@ -71,22 +64,12 @@ HWND MakeChildWindow(const wchar_t* text, HWND parent, DWORD style) {
   return MakeStaticWindow(text, parent, style | WS_CHILD);
 }
 
-std::wstring ChildPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-  path.resize(length);
-  path.erase(path.find_last_of(L"\\/") + 1);
-  return path + L"runhold_child.exe";
-}
-
 host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag) {
-  std::wstring commandLine = L"\"" + ChildPath() + L"\" " + std::to_wstring(milliseconds);
-  if (!tag.empty()) commandLine += L" " + tag;
-  return host::win32::FromWide(commandLine);
+  return ChildCommandLineWith(std::to_wstring(milliseconds) + (tag.empty() ? L"" : L" " + tag));
 }
 
 host::Text ChildCommandLineWith(const std::wstring& arguments) {
-  return host::win32::FromWide(L"\"" + ChildPath() + L"\" " + arguments);
+  return host::win32::FromWide(win32_test::ChildCommandLine(arguments));
 }
 
 host::Text ChildCommandLineOfLength(std::size_t length) {
@@ -105,32 +88,16 @@ bool ChildEvents::WaitAlive(DWORD milliseconds) const {
 
 void ChildEvents::Quit() const { ::SetEvent(quit_.get()); }
 
-// Calls `visit` for each listed process until it returns true; gives whether it did.
-bool AnyListedProcess(const std::function<bool(const PROCESSENTRY32W&)>& visit) {
-  const host::win32::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return false;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
-       more = ::Process32NextW(snapshot.get(), &entry)) {
-    if (visit(entry)) return true;
-  }
-  return false;
-}
-
 host::win32::UniqueHandle OpenOwnRunningChild() {
-  host::win32::UniqueHandle running;
-  AnyListedProcess([&running](const PROCESSENTRY32W& entry) {
-    if (entry.th32ParentProcessID != ::GetCurrentProcessId() ||
-        ::lstrcmpiW(entry.szExeFile, L"runhold_child.exe") != 0) {
-      return false;
+  for (const win32_test::ListedProcess& listed : win32_test::ListedProcesses()) {
+    if (listed.parentId != ::GetCurrentProcessId() ||
+        ::lstrcmpiW(listed.exeName.c_str(), L"runhold_child.exe") != 0) {
+      continue;
     }
-    running.reset(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
-    if (running && ::WaitForSingleObject(running.get(), 0) == WAIT_TIMEOUT) return true;
-    running.reset();
-    return false;
-  });
-  return running;
+    host::win32::UniqueHandle running(::OpenProcess(SYNCHRONIZE, FALSE, listed.id));
+    if (running && ::WaitForSingleObject(running.get(), 0) == WAIT_TIMEOUT) return running;
+  }
+  return {};
 }
 
 void FailOneLaunch() {
@@ -141,8 +108,9 @@ void FailOneLaunch() {
 }
 
 bool IsProcessListed(DWORD processId) {
-  return AnyListedProcess(
-      [processId](const PROCESSENTRY32W& entry) { return entry.th32ProcessID == processId; });
+  const std::vector<win32_test::ListedProcess> listed = win32_test::ListedProcesses();
+  return std::any_of(listed.begin(), listed.end(),
+                     [processId](const win32_test::ListedProcess& p) { return p.id == processId; });
 }
 
 void WaitUntilItsIdCouldBeFreed(DWORD processId) {
@@ -154,9 +122,18 @@ void WaitUntilItsIdCouldBeFreed(DWORD processId) {
 }
 
 bool IsDebuggerRunning() {
-  return AnyListedProcess([](const PROCESSENTRY32W& entry) {
-    return ::lstrcmpiW(entry.szExeFile, L"winedbg.exe") == 0;
+  const std::vector<win32_test::ListedProcess> listed = win32_test::ListedProcesses();
+  return std::any_of(listed.begin(), listed.end(), [](const win32_test::ListedProcess& p) {
+    return ::lstrcmpiW(p.exeName.c_str(), L"winedbg.exe") == 0;
   });
+}
+
+host::Variant Get(const host::ObjectRef& object, const host::Text& name) {
+  return host::Current().GetPropertyByName(object, name);
+}
+
+void Set(const host::ObjectRef& object, const host::Text& name, const host::Variant& value) {
+  host::Current().SetPropertyByName(object, name, value, host::kLocaleEnglishUs);
 }
 
 void PumpFor(DWORD milliseconds) {

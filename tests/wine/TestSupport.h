@@ -1,6 +1,7 @@
-// What the tests under Wine share: the installed Win32 host, the child program, the
-// process's own handle count, a window that counts what reaches it, and a closer for
-// the message boxes that the code under test opens on this thread.
+// What the tests under Wine share beyond tests/win32support: the installed Win32 host,
+// the child program's command lines and events, the process's own handle count, a window
+// that counts what reaches it, a closer for the message boxes that the code under test
+// opens on this thread, and forms and windows of the tests' own.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "ProcessProbe.h"
+#include "host/Object.h"
 #include "host/Text.h"
+#include "host/Variant.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/Win32Host.h"
@@ -21,6 +24,9 @@
 #include "host/win32/forms/Frame.h"
 #include "host/win32/forms/Label.h"
 #include "host/win32/forms/TextBox.h"
+#include "tests/win32support/ThisProgram.h"
+#include "tests/win32support/ThreadTimer.h"
+#include "tests/win32support/WindowText.h"
 
 namespace wine_test {
 
@@ -31,7 +37,7 @@ host::win32::Win32HostOptions ProgramHostOptions();
 host::win32::Win32Host& InstalledHost();
 
 // "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
-std::wstring ChildPath();
+using win32_test::ChildPath;
 host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag = L"");
 // The child with its arguments after its path; it ends with that exit code (see
 // tests/child).
@@ -78,19 +84,7 @@ bool IsDebuggerRunning();
 // Handles messages for `milliseconds` through the host's event pump.
 void PumpFor(DWORD milliseconds);
 
-// A thread timer (no window) that is stopped when the owner goes.
-class ThreadTimer {
- public:
-  ThreadTimer(UINT milliseconds, TIMERPROC callback)
-      : id_(::SetTimer(nullptr, 0, milliseconds, callback)) {}
-  ~ThreadTimer() { ::KillTimer(nullptr, id_); }
-  ThreadTimer(const ThreadTimer&) = delete;
-  ThreadTimer& operator=(const ThreadTimer&) = delete;
-  UINT_PTR Id() const { return id_; }
-
- private:
-  UINT_PTR id_;
-};
+using win32_test::ThreadTimer;
 
 // A hidden message window of this thread that counts the WM_APP messages dispatched
 // to it.
@@ -153,7 +147,7 @@ TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
                       std::function<void()> onTextBoxChange = {},
                       std::function<void()> onFramedTextBoxChange = {});
 
-std::wstring WindowTextOf(HWND window);
+using win32_test::WindowTextOf;
 
 // A top-level window of the test's own, destroyed when its owner goes.
 using host::win32::UniqueWindow;
@@ -162,6 +156,10 @@ using host::win32::UniqueWindow;
 // shown top-level, or a visible child of `parent` that goes with it.
 UniqueWindow MakeWindow(const wchar_t* text, DWORD style = 0);
 HWND MakeChildWindow(const wchar_t* text, HWND parent, DWORD style = 0);
+
+// A property by name, through host::Current() as the units reach their targets.
+host::Variant Get(const host::ObjectRef& object, const host::Text& name);
+void Set(const host::ObjectRef& object, const host::Text& name, const host::Variant& value);
 
 // Installs `host` as host::Current() while it lives; InstalledHost() again afterwards.
 class CurrentHostFor {

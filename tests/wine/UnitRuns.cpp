@@ -14,28 +14,18 @@ SimpleRun RunSimpleOnce(const host::Text& commandLine) {
   return run;
 }
 
-EnhancedRun RunEnhancedOnce(const host::Text& commandLine, const host::ObjectRef& target) {
-  static const host::Variant kStatusTexts = host::Variant::FromArray(host::VariantArray::OfElements(
-      0,
-      {host::Variant::FromString(u"Please Wait."), host::Variant::FromString(u"Running."),
-       host::Variant::FromString(u"Close it when done.")},
-      u"String"));
-  const std::int32_t noWindow = 0;
-  const std::int32_t cycleSeconds = 1;
-  const std::int32_t defaultWait = 0;
-  EnhancedRun run{host::kFalse, -1, u"unset"};
-  run.result = modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
-      commandLine, target, noWindow, cycleSeconds, kStatusTexts, defaultWait, run.errorNumber,
-      run.errorText, u"Ended.");
-  return run;
+win32_test::EnhancedOutcome RunEnhancedOnce(const host::Text& commandLine,
+                                            const host::ObjectRef& target) {
+  return win32_test::CallEnhanced({.commandLine = commandLine,
+                                   .control = target,
+                                   .waitMilliseconds = 0,
+                                   .endMessage = u"Ended."});
 }
 
 void BothUnitsTest::SetUp() {
   modRunholdSimple::ResetModuleStateForTesting();
   modRunholdEnhanced::ResetModuleStateForTesting();
-  host::win32::forms::FormCreateArgs formArgs;
-  formArgs.caption = u"Both Units";
-  ui_ = MakeTestForm(std::move(formArgs));
+  ui_ = MakeTestForm(FormArgs(u"Both Units"));
 }
 
 }  // namespace wine_test

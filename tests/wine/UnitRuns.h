@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "OwnFormTest.h"
 #include "TestSupport.h"
 #include "host/Boolean.h"
 #include "host/Object.h"
 #include "host/Text.h"
+#include "tests/win32support/UnitCalls.h"
 
 namespace wine_test {
 
@@ -21,17 +23,14 @@ struct SimpleRun {
 };
 SimpleRun RunSimpleOnce(const host::Text& commandLine);
 
-struct EnhancedRun {
-  host::Boolean result;
-  std::int32_t errorNumber;
-  host::Text errorText;
-};
-// A one-second cycle of three status texts, the default wait interval, an end message.
-EnhancedRun RunEnhancedOnce(const host::Text& commandLine, const host::ObjectRef& target);
+// The program's status texts in a one-second cycle, the unit's own wait step, an end
+// message.
+win32_test::EnhancedOutcome RunEnhancedOnce(const host::Text& commandLine,
+                                            const host::ObjectRef& target);
 
 // Both units as at program start, and a shown form whose text box is the enhanced
 // unit's target.
-class BothUnitsTest : public testing::Test {
+class BothUnitsTest : public OwnFormTest {
  protected:
   void SetUp() override;
   TestForm ui_;

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "host/win32/WindowControl.h"
+#include "tests/shared/RuntimeErrorNumber.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ using host::ObjectRef;
 using host::Text;
 using host::Variant;
 using host::win32::WindowControl;
+using wine_test::Get;
+using wine_test::Set;
 using wine_test::UniqueWindow;
 
 constexpr std::int32_t kNoError = 0;
@@ -31,22 +34,6 @@ class WindowControlTest : public testing::Test {
     ASSERT_TRUE(top_ && status_ && group_ && edit_);
     statusControl_ = std::make_shared<WindowControl>(status_);
     editControl_ = std::make_shared<WindowControl>(edit_);
-  }
-
-  static Variant Get(const ObjectRef& object, const Text& name) {
-    return host::Current().GetPropertyByName(object, name);
-  }
-  static void Set(const ObjectRef& object, const Text& name, const Variant& value) {
-    host::Current().SetPropertyByName(object, name, value, host::kLocaleEnglishUs);
-  }
-  template <typename Action>
-  static std::int32_t ErrorNumberOf(Action action) {
-    try {
-      action();
-    } catch (const host::RuntimeError& error) {
-      return error.Number();
-    }
-    return kNoError;
   }
 
   ObjectRef FormOf(const ObjectRef& control) {
@@ -94,8 +81,8 @@ TEST_F(WindowControlTest, PropertiesByNameAsTheRunTimesControlsHaveThem) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.object) + "." + host::Utf8FromText(row.name));
     Variant value = Variant::FromString(u"x");
-    EXPECT_EQ(ErrorNumberOf([&] { value = Get(row.target, row.name); }), row.readError);
-    EXPECT_EQ(ErrorNumberOf([&] { Set(row.target, row.name, value); }), row.writeError);
+    EXPECT_EQ(RuntimeErrorNumberOf([&] { value = Get(row.target, row.name); }), row.readError);
+    EXPECT_EQ(RuntimeErrorNumberOf([&] { Set(row.target, row.name, value); }), row.writeError);
   }
 }
 
@@ -157,8 +144,8 @@ TEST_F(WindowControlTest, ATopLevelWindowHasNoParentAndAGoneWindowIsUnloaded) {
   for (const ObjectRef& object : objects) {
     SCOPED_TRACE(host::Utf8FromText(object->TypeName()));
     for (const Text name : {u"Caption", u"hWnd", u"Parent"}) {
-      EXPECT_EQ(ErrorNumberOf([&] { Get(object, name); }), 364) << host::Utf8FromText(name);
-      EXPECT_EQ(ErrorNumberOf([&] { Set(object, name, Variant::FromString(u"x")); }), 364);
+      EXPECT_EQ(RuntimeErrorNumberOf([&] { Get(object, name); }), 364) << host::Utf8FromText(name);
+      EXPECT_EQ(RuntimeErrorNumberOf([&] { Set(object, name, Variant::FromString(u"x")); }), 364);
     }
   }
 }
