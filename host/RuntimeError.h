@@ -52,10 +52,10 @@ constexpr std::int32_t kTypeMismatch = 13;         // "Type mismatch"
 constexpr std::int32_t kInternalError = 51;        // "Internal error"
 constexpr std::int32_t kFileNotFound = 53;         // "File not found"
 constexpr std::int32_t kPermissionDenied = 70;     // "Permission denied"
-constexpr std::int32_t kObjectNotSet = 91;         // "Object variable or With block variable not set"
-constexpr std::int32_t kObjectUnloaded = 364;      // "Object was unloaded"
-constexpr std::int32_t kReadOnlyProperty = 383;    // "Property is read-only"
-constexpr std::int32_t kNoSuchProperty = 438;      // "Object doesn't support this property or method"
+constexpr std::int32_t kObjectNotSet = 91;       // "Object variable or With block variable not set"
+constexpr std::int32_t kObjectUnloaded = 364;    // "Object was unloaded"
+constexpr std::int32_t kReadOnlyProperty = 383;  // "Property is read-only"
+constexpr std::int32_t kNoSuchProperty = 438;    // "Object doesn't support this property or method"
 }  // namespace run_error
 
 // A RuntimeError with the run time's standard description for one of the numbers above.

@@ -32,7 +32,7 @@ struct ControlDesign {
   int height;
   int tabIndex;
   bool enabled = true;
-  bool selected = false;  // option buttons: the selected one of its frame
+  bool selected = false;                          // option buttons: the selected one of its frame
   std::optional<FontDesign> font = std::nullopt;  // none: the form's default font
 };
 
@@ -47,7 +47,9 @@ inline constexpr FormDesign kFrmTestForm{u"frmTest", u"Test Runhold To Notepad",
 
 inline constexpr FontDesign kStatusFont{u"MS Sans Serif", 13.5, 400, false, false, false, 0};
 
-// Top to bottom, as the form shows them.
+// Top to bottom, as the form shows them. Laid out by hand: a row a control reads
+// better than a line a field.
+// clang-format off
 inline constexpr std::array<ControlDesign, 11> kFrmTestControls{{
     {.name = u"lblStatus", .kind = ControlKind::Label, .container = nullptr,
      .text = u"Test Form For Runhold", .left = 360, .top = 120, .width = 4095, .height = 615,
@@ -82,6 +84,7 @@ inline constexpr std::array<ControlDesign, 11> kFrmTestControls{{
     {.name = u"btnClose", .kind = ControlKind::CommandButton, .container = nullptr,
      .text = u"Close", .left = 2520, .top = 4560, .width = 1335, .height = 735, .tabIndex = 6},
 }};
+// clang-format on
 
 // The child-window id of a control, so that tools outside the program find it with
 // GetDlgItem on its container's window. Ids 1 and 2 (IDOK, IDCANCEL) stay free.

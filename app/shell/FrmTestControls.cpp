@@ -15,7 +15,9 @@ namespace app::shell {
 namespace forms = host::win32::forms;
 namespace {
 
-host::Text NameOf(const char16_t* name) { return name != nullptr ? host::Text(name) : host::Text(); }
+host::Text NameOf(const char16_t* name) {
+  return name != nullptr ? host::Text(name) : host::Text();
+}
 
 // Where Tab reaches a control: a frame is entered at the first control it holds.
 int TabPlace(const ControlDesign& control, const std::vector<ControlDesign>& design) {
@@ -50,7 +52,7 @@ forms::ControlCreateArgs CommonArgs(const ControlDesign& control) {
   args.id = ControlWindowId(control);
   if (control.font) {
     const FontDesign& font = *control.font;
-    args.font = forms::FontSettings{font.faceName, font.points,    font.weight, font.italic,
+    args.font = forms::FontSettings{font.faceName,  font.points,    font.weight, font.italic,
                                     font.underline, font.strikeOut, font.charSet};
   }
   return args;

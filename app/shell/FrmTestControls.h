@@ -19,9 +19,9 @@ using ControlsByName = std::map<host::Text, std::shared_ptr<host::win32::forms::
 // Creates every control of `design` on `form`, frames before what they hold, in tab
 // order (the order of creation is the order in which Tab visits them). `onClick` gives
 // the Click handler of a control by name (empty for none).
-ControlsByName CreateControls(host::win32::forms::Form& form,
-                              const std::vector<ControlDesign>& design,
-                              const std::function<std::function<void()>(const host::Text&)>& onClick);
+ControlsByName CreateControls(
+    host::win32::forms::Form& form, const std::vector<ControlDesign>& design,
+    const std::function<std::function<void()>(const host::Text&)>& onClick);
 
 // `design` in the order its controls are created: each frame takes the place of the
 // first control it holds, and comes before it.

@@ -84,8 +84,8 @@ void ExampleWindow::SetStatusText(const std::wstring& text) {
 LRESULT CALLBACK ExampleWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<ExampleWindow*>(
-        reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self =
+        static_cast<ExampleWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }

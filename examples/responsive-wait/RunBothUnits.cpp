@@ -108,10 +108,10 @@ int RunBothUnits(ExampleWindow& window, const std::wstring& commandLine, bool sh
     return simple.Passed() && enhanced.Passed() && problems.empty() ? 0 : 1;
   } catch (const host::RuntimeError& error) {
     // The enhanced unit raises only for caller mistakes, which this program avoids.
-    Report(window,
-           L"Run-time error " + std::to_wstring(error.Number()) + L": " +
-               ToWide(error.Description()),
-           showSummaryBox);
+    Report(
+        window,
+        L"Run-time error " + std::to_wstring(error.Number()) + L": " + ToWide(error.Description()),
+        showSummaryBox);
     return 2;
   }
 }

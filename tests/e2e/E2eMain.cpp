@@ -76,7 +76,8 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   if (scenarios.size() > 1) {
-    std::printf("%zu of %zu scenarios passed\n", scenarios.size() - failed.size(), scenarios.size());
+    std::printf("%zu of %zu scenarios passed\n", scenarios.size() - failed.size(),
+                scenarios.size());
     for (const std::wstring& name : failed) std::printf("FAILED: %s\n", e2e::Utf8(name).c_str());
   }
   return failed.empty() ? kPassed : kFailed;

@@ -76,9 +76,8 @@ std::vector<State> States() {
                 ExpectNotepadsStillRunning(), CloseNotepad(0), ExpectBox(kAppTitle, kSimpleTrue),
                 ExpectProgramEnds()}},
       {.name = L"result_box_open",
-       .reach = Join({{StartProgram()},
-                      ShellSimple(),
-                      {CloseNotepad(0), SeeBox(kAppTitle, kSimpleTrue)}}),
+       .reach = Join(
+           {{StartProgram()}, ShellSimple(), {CloseNotepad(0), SeeBox(kAppTitle, kSimpleTrue)}}),
        .open = OpenBox::Result,
        .questions = {},
        .then = {ExpectFormGoneProgramRunning(), ExpectBox(kAppTitle, kSimpleTrue),
@@ -87,9 +86,10 @@ std::vector<State> States() {
                        CloseForm(CloseWay::CloseButton), ExpectProgramEnds()}},
       // The close box was pressed and its question is still open.
       {.name = L"question_open",
-       .reach = Join({{StartProgram()},
-                      ShellSimple(),
-                      {CloseForm(CloseWay::CloseBox), SeeBox(kSimpleQuestionTitle, kSimpleQuestion)}}),
+       .reach =
+           Join({{StartProgram()},
+                 ShellSimple(),
+                 {CloseForm(CloseWay::CloseBox), SeeBox(kSimpleQuestionTitle, kSimpleQuestion)}}),
        .open = OpenBox::Question,
        .questions = {},
        .then = {ExpectFormGoneProgramRunning(), simpleQuestion, ExpectBox(kAppTitle, kSimpleFalse),

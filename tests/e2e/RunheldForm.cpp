@@ -105,8 +105,8 @@ void RunheldForm::SendWithoutWaiting(UINT message, WPARAM wParam) const {
 bool RunheldForm::SendSessionEnd(bool ending) const {
   constexpr UINT kAnswerMs = 30000;
   DWORD_PTR agreed = FALSE;
-  Check(::SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, kAnswerMs,
-                              &agreed) != 0,
+  Check(::SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, kAnswerMs, &agreed) !=
+            0,
         L"the form did not answer WM_QUERYENDSESSION");
   DWORD_PTR ignored = 0;
   Check(::SendMessageTimeoutW(window_, WM_ENDSESSION, ending ? TRUE : FALSE, 0, SMTO_NORMAL,

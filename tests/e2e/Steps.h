@@ -61,15 +61,15 @@ void TakeScreenshot(Session& session, const std::wstring& name);
 Step SeeBox(std::wstring title, std::wstring prompt);
 
 enum class CloseWay {
-  CloseBox,         // WM_SYSCOMMAND SC_CLOSE posted, as the close box and Alt+F4 give it
-  CloseBoxByMouse,  // the real mouse on the close box
-  CloseButton,      // "Close"
-  FromOutside,      // WM_CLOSE posted, as a task manager does
-  SentClose,        // WM_CLOSE sent by another program
-  SentSysClose,     // WM_SYSCOMMAND SC_CLOSE sent by another program
-  AltF4,            // the real keyboard
-  SessionEnd,       // wineboot --end-session: the system ends the program afterwards
-  SessionEndSent,   // WM_QUERYENDSESSION and WM_ENDSESSION(TRUE), and nobody ends the program
+  CloseBox,             // WM_SYSCOMMAND SC_CLOSE posted, as the close box and Alt+F4 give it
+  CloseBoxByMouse,      // the real mouse on the close box
+  CloseButton,          // "Close"
+  FromOutside,          // WM_CLOSE posted, as a task manager does
+  SentClose,            // WM_CLOSE sent by another program
+  SentSysClose,         // WM_SYSCOMMAND SC_CLOSE sent by another program
+  AltF4,                // the real keyboard
+  SessionEnd,           // wineboot --end-session: the system ends the program afterwards
+  SessionEndSent,       // WM_QUERYENDSESSION and WM_ENDSESSION(TRUE), and nobody ends the program
   SessionEndCalledOff,  // WM_QUERYENDSESSION, then WM_ENDSESSION(FALSE)
 };
 Step CloseForm(CloseWay way);

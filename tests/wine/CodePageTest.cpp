@@ -87,8 +87,7 @@ TEST(CodePageTest, JapaneseTextsReachAWindowThroughTheAnsiEntryPoint) {
                                   nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(host.SetWindowTextA(host::win32::FromHwnd(window), text), 0);
-  EXPECT_EQ(wine_test::WindowTextOf(window),
-            std::wstring(text.begin(), text.end()));
+  EXPECT_EQ(wine_test::WindowTextOf(window), std::wstring(text.begin(), text.end()));
   ::DestroyWindow(window);
 }
 

@@ -105,18 +105,26 @@ TEST_F(FormLifecycleTest, TheLoopEndsHoweverTheFormsWindowWent) {
   };
   const Case cases[] = {
       {.how = "WM_CLOSE sent by another thread",
-       .close = [](HWND w) { SendFromAnotherThread(w, {{WM_CLOSE, 0}}); }},
+       .close =
+           [](HWND w) {
+             SendFromAnotherThread(w, {{WM_CLOSE, 0}});
+           }},
       {.how = "SC_CLOSE sent by another thread",
-       .close = [](HWND w) { SendFromAnotherThread(w, {{WM_SYSCOMMAND, SC_CLOSE}}); }},
+       .close =
+           [](HWND w) {
+             SendFromAnotherThread(w, {{WM_SYSCOMMAND, SC_CLOSE}});
+           }},
       {.how = "a session end called off after the form agreed",
-       .close = [](HWND w) {
-         SendFromAnotherThread(w, {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}});
-       }},
+       .close =
+           [](HWND w) {
+             SendFromAnotherThread(w, {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}});
+           }},
       {.how = "DestroyWindow from a timer, past Unload",
-       .close = [](HWND w) {
-         formToDestroy = w;
-         ::SetTimer(nullptr, 0, 10, &DestroyFormOnTick);
-       }},
+       .close =
+           [](HWND w) {
+             formToDestroy = w;
+             ::SetTimer(nullptr, 0, 10, &DestroyFormOnTick);
+           }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);

@@ -211,8 +211,7 @@ TEST_F(FormsTest, AFailingHandlerIsReportedAndStopsAtTheWindowProcedure) {
       {"a run-time error",
        [] { throw host::StandardRuntimeError(host::run_error::kNoSuchProperty); },
        L"Run-time error '438':\r\n\r\nObject doesn't support this property or method"},
-      {"no memory", [] { throw std::bad_alloc(); },
-       L"Run-time error '7':\r\n\r\nOut of memory"},
+      {"no memory", [] { throw std::bad_alloc(); }, L"Run-time error '7':\r\n\r\nOut of memory"},
       {"any other exception", [] { throw std::logic_error("broken"); },
        L"Run-time error '51':\r\n\r\nInternal error"},
   };

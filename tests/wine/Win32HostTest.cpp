@@ -347,9 +347,9 @@ TEST(MessageBoxTest, AYesNoBoxDismissedWithoutAnAnswerSaysNo) {
     const char* how;
     int dismissal;
   };
-  const Case cases[] = {{.how = "Escape", .dismissal = IDCANCEL},
-                        {.how = "the box's close button",
-                         .dismissal = wine_test::MessageBoxCloser::kCloseButton}};
+  const Case cases[] = {
+      {.how = "Escape", .dismissal = IDCANCEL},
+      {.how = "the box's close button", .dismissal = wine_test::MessageBoxCloser::kCloseButton}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     wine_test::MessageBoxCloser closer(c.dismissal);

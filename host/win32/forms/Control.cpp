@@ -31,12 +31,13 @@ Control::Control(ControlContainer& container, const ControlWindowClass& windowCl
     : textProperty_(windowClass.textProperty), container_(container.ContainerObject()) {
   const TwipsRect& place = args.place;
   std::wstring wideText = ToWide(text);
-  window_ = ::CreateWindowExW(windowClass.exStyle, windowClass.className, wideText.c_str(),
-                              windowClass.style | WS_CHILD | WS_VISIBLE, TwipsToPixelsX(place.left),
-                              TwipsToPixelsY(place.top), TwipsToPixelsX(place.width),
-                              TwipsToPixelsY(place.height), container.ContainerWindow(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id != 0 ? args.id : NextControlId())),
-                              ::GetModuleHandleW(nullptr), nullptr);
+  window_ = ::CreateWindowExW(
+      windowClass.exStyle, windowClass.className, wideText.c_str(),
+      windowClass.style | WS_CHILD | WS_VISIBLE, TwipsToPixelsX(place.left),
+      TwipsToPixelsY(place.top), TwipsToPixelsX(place.width), TwipsToPixelsY(place.height),
+      container.ContainerWindow(),
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id != 0 ? args.id : NextControlId())),
+      ::GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
 
   ::SetPropW(window_, kControlProperty, this);

@@ -25,7 +25,7 @@ struct ControlCreateArgs {
   TwipsRect place;
   bool enabled = true;
   std::optional<FontSettings> font;  // none: the form's default font
-  int id = 0;  // the child-window id; 0: the next free one
+  int id = 0;                        // the child-window id; 0: the next free one
 };
 
 // The system window class that a control kind is made of, and the property name under

@@ -210,8 +210,7 @@ void Form::MoveFocus(WPARAM wParam, LPARAM lParam) {
     target = reinterpret_cast<HWND>(wParam);
   } else {
     HWND focus = ::GetFocus();
-    target = ::GetNextDlgTabItem(window_, ::IsChild(window_, focus) ? focus : nullptr,
-                                 wParam != 0);
+    target = ::GetNextDlgTabItem(window_, ::IsChild(window_, focus) ? focus : nullptr, wParam != 0);
   }
   if (target != nullptr && ::IsChild(window_, target)) ::SetFocus(target);
 }

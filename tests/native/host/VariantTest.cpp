@@ -85,7 +85,7 @@ TEST(VariantTest, CopyIsIndependentDownToNestedArrays) {
   EXPECT_EQ(assigned.Array().At(5).ToText(), u"x");
 
   const host::Variant& self = assigned;  // through a reference, as aliasing code would
-  assigned = self;                        // self-assignment keeps the array
+  assigned = self;                       // self-assignment keeps the array
   EXPECT_EQ(assigned.Array().At(5).ToText(), u"x");
 }
 
