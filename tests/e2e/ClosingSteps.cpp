@@ -65,7 +65,7 @@ Step CloseForm(CloseWay way) {
         break;
       case CloseWay::FromOutside:
         Say(L"close the form from outside (WM_CLOSE)");
-        form.SendCloseFromOutside();
+        form.PostCloseFromOutside();
         break;
       case CloseWay::SentClose:
         Say(L"send the form WM_CLOSE from outside");

@@ -95,7 +95,7 @@ void RunheldForm::ClickCloseBox() const {
   Fail(L"the form shows no close box");
 }
 
-void RunheldForm::SendCloseFromOutside() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }
+void RunheldForm::PostCloseFromOutside() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 void RunheldForm::SendWithoutWaiting(UINT message, WPARAM wParam) const {
   Check(::SendNotifyMessageW(window_, message, wParam, 0) != FALSE,

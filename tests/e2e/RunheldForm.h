@@ -34,8 +34,8 @@ class RunheldForm {
   void PressCloseBox() const;
   // The close box, clicked with the real mouse.
   void ClickCloseBox() const;
-  // A close request from another program, as a task manager sends it.
-  void SendCloseFromOutside() const;
+  // A close request from another program, posted as a task manager does.
+  void PostCloseFromOutside() const;
   // `message` sent rather than posted, so the program handles it inside whatever loop
   // it waits in (GetMessage, a message box); the driver does not wait for the answer.
   void SendWithoutWaiting(UINT message, WPARAM wParam) const;

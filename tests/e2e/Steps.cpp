@@ -101,12 +101,23 @@ Step ExpectOptions(OptionsShown shown) {
   };
 }
 
+namespace {
+
+// The program's next box, checked for its title and prompt.
+SeenMessageBox WaitForBoxReading(const Session& session, const std::wstring& title,
+                                 const std::wstring& prompt, const wchar_t* note) {
+  SeenMessageBox box = WaitForMessageBox(session.ProgramId());
+  Say(L"box " + Quoted(box.title) + L": " + Quoted(box.prompt) + note);
+  Check(box.title == title, L"expected the box " + Quoted(title));
+  Check(box.prompt == prompt, L"expected the prompt " + Quoted(prompt));
+  return box;
+}
+
+}  // namespace
+
 Step ExpectBox(std::wstring title, std::wstring prompt, int answer, std::wstring screenshot) {
   return [title, prompt, answer, screenshot](Session& session) {
-    SeenMessageBox box = WaitForMessageBox(session.ProgramId());
-    Say(L"box " + Quoted(box.title) + L": " + Quoted(box.prompt));
-    Check(box.title == title, L"expected the box " + Quoted(title));
-    Check(box.prompt == prompt, L"expected the prompt " + Quoted(prompt));
+    SeenMessageBox box = WaitForBoxReading(session, title, prompt, L"");
     // Modal to the form while it is open: owned by it, and the form takes no input.
     const HWND form = session.Form().Window();
     const HWND owner = ::GetWindow(box.window, GW_OWNER);
@@ -123,10 +134,7 @@ Step ExpectBox(std::wstring title, std::wstring prompt, int answer, std::wstring
 
 Step SeeBox(std::wstring title, std::wstring prompt) {
   return [title, prompt](Session& session) {
-    SeenMessageBox box = WaitForMessageBox(session.ProgramId());
-    Say(L"box " + Quoted(box.title) + L": " + Quoted(box.prompt) + L", left open");
-    Check(box.title == title && box.prompt == prompt,
-          L"expected the box " + Quoted(title) + L": " + Quoted(prompt));
+    WaitForBoxReading(session, title, prompt, L", left open");
   };
 }
 

@@ -89,42 +89,20 @@ void CALLBACK DestroyFormOnTick(HWND, UINT, UINT_PTR timer, DWORD) {
   ::DestroyWindow(formToDestroy);
 }
 
-// Messages that another thread (as another program would) sends to the form: the form
-// handles them inside the loop's GetMessage.
-void SendFromAnotherThread(HWND form, std::vector<std::pair<UINT, WPARAM>> messages) {
-  std::thread sender([form, messages] {
-    for (const auto& [message, wParam] : messages) ::SendMessageW(form, message, wParam, 0);
-  });
-  sender.detach();
-}
-
 TEST_F(FormLifecycleTest, TheLoopEndsHoweverTheFormsWindowWent) {
+  using Message = std::pair<UINT, WPARAM>;
   struct Case {
     const char* how;
-    std::function<void(HWND)> close;
+    // Sent by another thread, as another program would: the form handles them inside
+    // the loop's GetMessage. None: the window is destroyed from a timer instead.
+    std::vector<Message> sent;
   };
   const Case cases[] = {
-      {.how = "WM_CLOSE sent by another thread",
-       .close =
-           [](HWND w) {
-             SendFromAnotherThread(w, {{WM_CLOSE, 0}});
-           }},
-      {.how = "SC_CLOSE sent by another thread",
-       .close =
-           [](HWND w) {
-             SendFromAnotherThread(w, {{WM_SYSCOMMAND, SC_CLOSE}});
-           }},
+      {.how = "WM_CLOSE sent by another thread", .sent = {{WM_CLOSE, 0}}},
+      {.how = "SC_CLOSE sent by another thread", .sent = {{WM_SYSCOMMAND, SC_CLOSE}}},
       {.how = "a session end called off after the form agreed",
-       .close =
-           [](HWND w) {
-             SendFromAnotherThread(w, {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}});
-           }},
-      {.how = "DestroyWindow from a timer, past Unload",
-       .close =
-           [](HWND w) {
-             formToDestroy = w;
-             ::SetTimer(nullptr, 0, 10, &DestroyFormOnTick);
-           }},
+       .sent = {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, FALSE}}},
+      {.how = "DestroyWindow from a timer, past Unload", .sent = {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -139,10 +117,20 @@ TEST_F(FormLifecycleTest, TheLoopEndsHoweverTheFormsWindowWent) {
       watchdogFired = true;
       ::PostThreadMessageW(loopThread, WM_APP, 0, 0);
     });
-    c.close(form_->Window());
+    const HWND form = form_->Window();
+    std::thread sender;
+    if (c.sent.empty()) {
+      formToDestroy = form;
+      ::SetTimer(nullptr, 0, 10, &DestroyFormOnTick);
+    } else {
+      sender = std::thread([form, &c] {
+        for (const auto& [message, wParam] : c.sent) ::SendMessageW(form, message, wParam, 0);
+      });
+    }
     RunMessageLoopUntil([&] { return !form_->IsLoaded() && RunningEventHandlerCount() == 0; });
     ended = true;
     watchdog.join();
+    if (sender.joinable()) sender.join();
     EXPECT_FALSE(form_->IsLoaded());
     EXPECT_FALSE(watchdogFired) << "the loop went on waiting after the form had gone";
   }
