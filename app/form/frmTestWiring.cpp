@@ -1,6 +1,7 @@
 #include "app/form/frmTestWiring.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "app/form/frmTestDesign.h"
@@ -8,17 +9,9 @@
 namespace app {
 namespace {
 
-constexpr bool SameName(const char16_t* a, const char16_t* b) {
-  while (*a != u'\0' && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
-
-constexpr bool IsDesigned(const char16_t* name) {
+constexpr bool IsDesigned(std::u16string_view name) {
   return std::any_of(kFrmTestControls.begin(), kFrmTestControls.end(),
-                     [name](const ControlDesign& control) { return SameName(control.name, name); });
+                     [name](const ControlDesign& control) { return control.name == name; });
 }
 
 // A row for a control that the form does not have would leave its handler unwired
