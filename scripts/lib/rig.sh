@@ -1,31 +1,38 @@
-# Shared by scripts/test and scripts/run: a virtual display and a Wine prefix of the
-# project's own, started on demand and stopped on exit. Source it; don't run it.
+# Shared by scripts/test, scripts/run and scripts/bench: virtual displays and Wine
+# prefixes of the project's own, started on demand and stopped on exit. Source it;
+# don't run it.
+#
+#   rig_start                       a display (the caller's if it answers) and the
+#                                   32-bit prefix, for programs run by hand
+#   rig_use_wine win32|win64        the following wine commands use that prefix
+#   rig_start_desktops <arch> <n> <desktop_keeper.exe>
+#                                   n desktops for ctest -j: each a display, a copy of
+#                                   the arch's prefix and a server of its own
+#   rig_enter_desktop <arch> <id>   the following wine commands use that desktop
 
 RIG_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 RIG_XVFB_PID=
+RIG_XVFB_PIDS=
 RIG_WINE_PREFIXES=
 
 rig_log() { printf '[rig] %s\n' "$*" >&2; }
 
-# Uses the caller's display when it answers; otherwise starts Xvfb on a free number.
-rig_start_display() {
-  if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-    rig_log "using display $DISPLAY"
-    return
-  fi
-  # Xvfb picks a free display number itself and writes it once it accepts clients,
-  # so several rigs (worktrees, CI) can start at once without racing for a number.
+# Starts an Xvfb of our own and sets RIG_NEW_DISPLAY to it (":N") and RIG_XVFB_PID
+# to its process. Xvfb picks a free display number itself and writes it once it
+# accepts clients, so several rigs (worktrees, CI, desktops) can start at once without
+# racing for a number.
+rig_new_display() {
   local numberFile
   numberFile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   RIG_XVFB_PID=$!
+  RIG_XVFB_PIDS="$RIG_XVFB_PIDS $RIG_XVFB_PID"
   local i n
   for i in $(seq 1 100); do
     n=$(tr -dc 0-9 <"$numberFile")
     if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
       rm -f "$numberFile"
-      export DISPLAY=":$n"
-      rig_log "started Xvfb on $DISPLAY"
+      RIG_NEW_DISPLAY=":$n"
       return
     fi
     kill -0 "$RIG_XVFB_PID" 2>/dev/null || break
@@ -34,6 +41,17 @@ rig_start_display() {
   rm -f "$numberFile"
   rig_log "Xvfb did not come up"
   return 1
+}
+
+# Uses the caller's display when it answers; otherwise starts Xvfb on a free number.
+rig_start_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+    rig_log "using display $DISPLAY"
+    return
+  fi
+  rig_new_display
+  export DISPLAY=$RIG_NEW_DISPLAY
+  rig_log "started Xvfb on $DISPLAY"
 }
 
 # A prefix under build/ for each Windows architecture, each served by a persistent
@@ -86,18 +104,120 @@ rig_use_wine() {
   rig_log "wine prefix $WINEPREFIX ($arch) ready"
 }
 
-rig_stop() {
-  local prefix
+# Ends a prefix's server and every program in it; the registry is on disk afterwards.
+rig_stop_prefix() {
+  WINEPREFIX="$1" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$1" wineserver -w 2>/dev/null || true
+  local kept="" prefix
   for prefix in $RIG_WINE_PREFIXES; do
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    [ "$prefix" = "$1" ] || kept="$kept $prefix"
   done
-  RIG_WINE_PREFIXES=
-  if [ -n "$RIG_XVFB_PID" ]; then
-    kill "$RIG_XVFB_PID" 2>/dev/null || true
-    wait "$RIG_XVFB_PID" 2>/dev/null || true
-    RIG_XVFB_PID=
-  fi
+  RIG_WINE_PREFIXES=$kept
+}
+
+rig_stop() {
+  local prefix pid
+  for prefix in $RIG_WINE_PREFIXES; do
+    rig_stop_prefix "$prefix"
+  done
+  for pid in $RIG_XVFB_PIDS; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  RIG_XVFB_PIDS=
+  RIG_XVFB_PID=
+}
+
+# rig_start_desktops <arch> <count> <desktop_keeper.exe>: desktops 0 … count-1 for the
+# tests of one architecture, started side by side, and the resource file that hands
+# them to ctest (RIG_RESOURCE_SPEC; ctest --resource-spec-file). Each desktop is a
+# display, a fresh copy of the arch's prepared prefix with a server of its own, and a
+# desktop keeper (tests/keeper) that holds Wine's desktop open until the rig stops, so
+# that no test starts (and then waits for) the desktop. tests/on-desktop.sh reads the
+# desktop's settings from RUNHELD_DESKTOPS/<id>.env.
+rig_start_desktops() {
+  local arch=$1 count=$2 keeper=$3
+  local root="$RIG_ROOT/build/desktops-$arch" id
+  # The template is the arch's prefix, its registry written out by stopping its server.
+  rig_use_wine "$arch"
+  local template="$WINEPREFIX"
+  rig_stop_prefix "$template"
+  rm -rf "$root"
+  mkdir -p "$root"
+  local resources=""
+  for id in $(seq 0 $((count - 1))); do
+    rig_new_display
+    rig_start_desktop "$arch" "$template" "$root/$id" "$RIG_NEW_DISPLAY" "$keeper" &
+    resources="$resources${resources:+,}{\"id\":\"$id\",\"slots\":1}"
+  done
+  local failed=0
+  wait_for_jobs_except_xvfb || failed=1
+  for id in $(seq 0 $((count - 1))); do
+    if [ -e "$root/$id.env" ]; then
+      RIG_WINE_PREFIXES="$RIG_WINE_PREFIXES $root/$id/prefix"
+    else
+      failed=1
+    fi
+  done
+  [ "$failed" -eq 0 ] || { rig_log "not every desktop came up"; return 1; }
+  printf '{"version":{"major":1,"minor":0},"local":[{"desktops":[%s]}]}\n' "$resources" \
+    >"$root/resources.json"
+  export RUNHELD_DESKTOPS="$root"
+  RIG_RESOURCE_SPEC="$root/resources.json"
+  rig_log "$count desktops for $arch ready under $root"
+}
+
+# Waits for the desktops being started (the background jobs that are not Xvfb).
+wait_for_jobs_except_xvfb() {
+  local pid status=0
+  for pid in $(jobs -p); do
+    case " $RIG_XVFB_PIDS " in *" $pid "*) continue ;; esac
+    wait "$pid" || status=1
+  done
+  return "$status"
+}
+
+# rig_start_desktop <arch> <template> <folder> <display> <keeper>: one desktop; writes
+# <folder>.env last, once the keeper holds the desktop.
+rig_start_desktop() {
+  local arch=$1 template=$2 folder=$3 display=$4 keeper=$5
+  mkdir -p "$folder"
+  cp -a --reflink=auto "$template" "$folder/prefix"
+  local prefix="$folder/prefix" ready="$folder/keeper-ready"
+  (
+    export WINEPREFIX="$prefix" DISPLAY="$display"
+    wineserver -p
+    wineboot -i </dev/null >/dev/null 2>&1
+    rig_start_keeper "$keeper" "$ready"
+  ) || return 1
+  local i
+  for i in $(seq 1 300); do
+    [ -e "$ready" ] && break
+    sleep 0.1
+  done
+  [ -e "$ready" ] || { rig_log "the desktop keeper of $folder did not start"; return 1; }
+  printf 'export DISPLAY=%q WINEPREFIX=%q WINEARCH=%q\n' "$display" "$prefix" "$arch" \
+    >"$folder.env"
+}
+
+# Starts the keeper in the background with none of our descriptors: a program that a
+# Wine program starts keeps the Unix descriptors of its parent, and whoever reads our
+# output (ctest, a pipe) would wait for the keeper's copies to close.
+rig_start_keeper() {
+  local keeper=$1 ready=$2
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      n=${fd##*/}
+      if [ "$n" -gt 2 ]; then eval "exec $n>&-"; fi
+    done
+    exec wine "$keeper" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1
+  ) &
+}
+
+# rig_enter_desktop <arch> <id>: the following wine commands run on that desktop.
+rig_enter_desktop() {
+  # shellcheck disable=SC1090
+  source "$RIG_ROOT/build/desktops-$1/$2.env"
 }
 
 rig_start() {

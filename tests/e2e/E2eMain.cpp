@@ -3,7 +3,6 @@
 //   runheld_e2e <Runheld.exe> <scenario> [<screenshot folder>]
 //   runheld_e2e <Runheld.exe> <group>. [<screenshot folder>]   every scenario named <group>.*
 //   runheld_e2e --list
-//   runheld_e2e --desktop-keeper start|stop
 //
 // Exit codes: 0 the scenario passed, 1 it failed, 2 bad arguments.
 #include <windows.h>
@@ -14,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "DesktopKeeper.h"
 #include "Processes.h"
 #include "Report.h"
 #include "Scenarios.h"
 #include "Session.h"
-#include "tests/win32support/ThisProgram.h"
 
 namespace {
 
@@ -54,9 +51,6 @@ int wmain(int argc, wchar_t** argv) {
       std::printf("%s\n", e2e::Utf8(scenario.name).c_str());
     }
     return kPassed;
-  }
-  if (argc == 3 && std::wstring(argv[1]) == L"--desktop-keeper") {
-    return e2e::RunDesktopKeeper(argv[2], win32_test::ThisProgramPath().c_str());
   }
   if (argc != 3 && argc != 4) {
     std::printf("usage: runheld_e2e <Runheld.exe> <scenario> [<screenshot folder>]\n");

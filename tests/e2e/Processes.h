@@ -29,8 +29,6 @@ class OwnedProcess {
   bool WaitEnded(DWORD timeoutMs) const;
   std::optional<DWORD> ExitCode() const;
   void Kill() const;
-  // Lets the program run on after the owner goes (a background helper).
-  void Detach() { process_.reset(); }
 
  private:
   OwnedProcess(host::win32::UniqueHandle process, DWORD id)
