@@ -24,8 +24,8 @@ constexpr UINT kLongestLifeMs = 4 * 60 * 60 * 1000;
 void CALLBACK QuitAfterLongestLife(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(0); }
 
 bool WriteReadyFile(const wchar_t* path) {
-  host::win32::UniqueFileHandle file(
-      ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  host::win32::UniqueFileHandle file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   return static_cast<bool>(file);
 }
 
