@@ -24,9 +24,16 @@ include(GoogleTest)
 # prefix and display that only scripts/test sets up.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# runheld_precompile_test_headers(<target> <header>...): headers that every source of
-# a test program includes, compiled once for the program instead of once per source
-# (GoogleTest's and windows.h are most of what a Windows test source costs).
-function(runheld_precompile_test_headers target)
-  target_precompile_headers(${target} PRIVATE ${ARGN})
+# runheld_test_code(<target>): a test program's own sources (and GoogleTest) compiled
+# without optimisation even in a Release build: they only drive and check what they
+# link, which keeps the build's optimisation, and optimising them is most of what the
+# Windows builds spend compiling.
+function(runheld_test_code target)
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  endif()
 endfunction()
+if(TARGET gtest AND NOT TARGET GTest::gtest)
+  runheld_test_code(gtest)
+  runheld_test_code(gtest_main)
+endif()
