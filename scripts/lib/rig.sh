@@ -117,9 +117,12 @@ rig_stop_prefix() {
 
 rig_stop() {
   local prefix pid
+  # Every server at once: each waits for its programs to end.
   for prefix in $RIG_WINE_PREFIXES; do
-    rig_stop_prefix "$prefix"
+    rig_stop_prefix "$prefix" &
   done
+  wait_for_jobs_except_xvfb || true
+  RIG_WINE_PREFIXES=
   for pid in $RIG_XVFB_PIDS; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
