@@ -109,6 +109,25 @@ std::int32_t FakeHost::CloseHandle(ProcessHandle handle) {
   return known ? 1 : 0;
 }
 
+std::int32_t FakeHost::GetExitCodeProcess(ProcessHandle handle, std::uint32_t& exitCode) {
+  const auto found = handles_.find(handle);
+  if (const std::optional<Fault> fault =
+          Enter(Call::kGetExitCodeProcess, found != handles_.end())) {
+    lastError_ = fault->lastError;
+    if (fault->way != Fault::Way::kOddResult) return 0;
+    exitCode = fault->result;
+    return 1;
+  }
+  if (found == handles_.end()) {
+    lastError_ = win::kErrorInvalidHandle;
+    return 0;
+  }
+  lastError_ = 0;
+  const Process& process = processes_.at(found->second);
+  exitCode = process.endsAtMs <= nowMs_ ? process.exitCode : win::kStillActive;
+  return 1;
+}
+
 // ---- Host: forms run time.
 
 std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
@@ -152,7 +171,7 @@ std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
   }
   const std::uint64_t endsAt =
       launch.lifetimeMs == win::kInfinite ? kNever : nowMs_ + launch.lifetimeMs;
-  processes_[processId] = Process{endsAt};
+  processes_[processId] = Process{endsAt, launch.exitCode};
   launches_.push_back(LaunchMade{commandLine, processId});
   return processId;
 }

@@ -20,6 +20,7 @@ struct UnitState {
   host::Boolean running;
   host::Boolean cancelRequested;
   host::Text commandLine;
+  std::optional<std::uint32_t> exitCode;
 };
 
 }  // namespace
@@ -28,6 +29,7 @@ host::Boolean CheckedCalls::Simple(const host::Text& commandLine) {
   Start start{Unit::kSimple,
               commandLine,
               modRunholdSimple::CurrentModuleState().commandLine,
+              modRunholdSimple::CurrentModuleState().exitCode,
               fake_.OpenProcessCalls().size(),
               fake_.FaultsFired().size(),
               {}};
@@ -40,6 +42,7 @@ host::Boolean CheckedCalls::Enhanced(EnhancedArgs& args, const std::set<std::int
   Start start{Unit::kEnhanced,
               args.commandLine,
               modRunholdEnhanced::CurrentModuleState().commandLine,
+              modRunholdEnhanced::CurrentModuleState().exitCode,
               fake_.OpenProcessCalls().size(),
               fake_.FaultsFired().size(),
               mayRaise};
@@ -90,10 +93,12 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
   const UnitState state = simple
                               ? UnitState{modRunholdSimple::CurrentModuleState().running,
                                           modRunholdSimple::CurrentModuleState().cancelRequested,
-                                          modRunholdSimple::CurrentModuleState().commandLine}
+                                          modRunholdSimple::CurrentModuleState().commandLine,
+                                          modRunholdSimple::CurrentModuleState().exitCode}
                               : UnitState{modRunholdEnhanced::CurrentModuleState().running,
                                           modRunholdEnhanced::CurrentModuleState().cancelRequested,
-                                          modRunholdEnhanced::CurrentModuleState().commandLine};
+                                          modRunholdEnhanced::CurrentModuleState().commandLine,
+                                          modRunholdEnhanced::CurrentModuleState().exitCode};
 
   if (outermost) {
     if (fake_.OpenHandleCount() != 0) {
@@ -132,6 +137,7 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
 
   switch (end.outcome) {
     case Outcome::kReturned:
+      CheckExitCode(start, end, state.exitCode, outputs);
       if (outputs != nullptr) {
         const std::int32_t number = outputs->errorNumber;
         if (number < 0 || number > kHighestErrorNumber) {
@@ -165,6 +171,30 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
     case Outcome::kRunawayWait:
       break;  // the fake's own stop for a wait that would never end
   }
+}
+
+// A call that saw its program end leaves its code, unless the system could not tell it;
+// any other that returns leaves none, but the enhanced unit's busy refusal, which changes
+// nothing.
+void CheckedCalls::CheckExitCode(const Start& start, const End& end,
+                                 const std::optional<std::uint32_t>& exitCode,
+                                 const EnhancedArgs* outputs) {
+  if (outputs != nullptr && outputs->errorNumber == modRunholdEnhanced::error::kAlreadyRunning) {
+    if (exitCode != start.exitCodeBefore) Violation(start, "a busy refusal changed the exit code");
+    return;
+  }
+  if (end.result != host::kTrue) {
+    if (exitCode) Violation(start, "an exit code after a call that did not see its program end");
+    return;
+  }
+  if (exitCode) return;
+  const auto& fired = fake_.FaultsFired();
+  for (std::size_t i = start.faultsFiredBefore; i < fired.size(); ++i) {
+    if (fired[i].call == Call::kGetExitCodeProcess && fired[i].fault.way == Fault::Way::kFailure) {
+      return;
+    }
+  }
+  Violation(start, "no exit code after a call that saw its program end");
 }
 
 // The enhanced unit raises to its caller only the caller's own mistakes (arguments that
