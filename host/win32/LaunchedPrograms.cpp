@@ -29,11 +29,10 @@ void LaunchedPrograms::Opened(DWORD processId, HANDLE opened) {
 }
 
 void LaunchedPrograms::Closed(HANDLE opened) {
-  keptForOpened_.erase(std::remove_if(keptForOpened_.begin(), keptForOpened_.end(),
-                                      [opened](const KeptForOpened& kept) {
-                                        return kept.opened == opened;
-                                      }),
-                       keptForOpened_.end());
+  keptForOpened_.erase(
+      std::remove_if(keptForOpened_.begin(), keptForOpened_.end(),
+                     [opened](const KeptForOpened& kept) { return kept.opened == opened; }),
+      keptForOpened_.end());
 }
 
 HANDLE LaunchedPrograms::ProgramHandleFor(HANDLE opened) const {

@@ -88,7 +88,9 @@ const EndRow kEnds[] = {
      },
      u"app.exe", host::kFalse, std::nullopt},
     {"WaitFails",
-     [](FakeHost& f) { f.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}}); },
+     [](FakeHost& f) {
+       f.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+     },
      u"app.exe", host::kFalse, std::nullopt},
     {"NoHandleToWaitOn", [](FakeHost& f) { f.FailNextOpenProcess(5); }, u"app.exe", host::kFalse,
      std::nullopt},
