@@ -401,6 +401,60 @@ TEST(MessageBoxTest, AYesNoBoxDismissedWithoutAnAnswerSaysNo) {
   }
 }
 
+// For a program with nobody at the desktop: each box goes to the receiver, none opens,
+// and its answer is read as a real box's would be.
+TEST(MessageBoxTest, AReceiverTakesEachBoxInsteadOfTheScreen) {
+  struct Received {
+    host::Text title;
+    host::Text prompt;
+    std::int32_t buttons;
+  };
+  std::vector<Received> received;
+  std::int32_t answer = 0;
+  int ownerAsked = 0;
+  host::win32::Win32HostOptions options;
+  options.appTitle = u"My tool";
+  options.boxOwner = [&ownerAsked]() -> HWND {
+    ++ownerAsked;
+    return nullptr;
+  };
+  options.boxReceiver = [&](const host::Text& title, const host::Text& prompt,
+                            std::int32_t buttons) {
+    received.push_back({title, prompt, buttons});
+    return answer;
+  };
+  host::win32::Win32Host host(std::move(options));
+
+  struct Case {
+    std::int32_t buttons;
+    std::optional<host::Text> title;
+    std::int32_t receiverAnswers;
+    std::int32_t answer;
+    host::Text titleReceived;
+  };
+  const Case cases[] = {
+      {host::msgbox::kOkOnly, std::nullopt, host::msgbox::kOk, host::msgbox::kOk, u"My tool"},
+      {host::msgbox::kYesNo, u"Asking", host::msgbox::kYes, host::msgbox::kYes, u"Asking"},
+      {host::msgbox::kYesNo, u"Asking", host::msgbox::kNo, host::msgbox::kNo, u"Asking"},
+      {host::msgbox::kYesNo, std::nullopt, host::msgbox::kOk, host::msgbox::kNo, u"My tool"},
+      {host::msgbox::kOkOnly, u"Told", host::msgbox::kNo, host::msgbox::kOk, u"Told"},
+  };
+  wine_test::MessageBoxCloser closer(IDOK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receiverAnswers);
+    answer = c.receiverAnswers;
+    received.clear();
+    EXPECT_EQ(host.ShowMessageBox(u"First line\r\nSecond line", c.buttons, c.title), c.answer);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].title, c.titleReceived);
+    EXPECT_EQ(received[0].prompt, u"First line\r\nSecond line");
+    EXPECT_EQ(received[0].buttons, c.buttons);
+  }
+  wine_test::PumpFor(200);  // the closer's timer has looked for boxes meanwhile
+  EXPECT_TRUE(closer.Boxes().empty()) << "a box opened on the screen";
+  EXPECT_EQ(ownerAsked, 0);
+}
+
 TEST(PathFindOnPathTest, FindsProgramsOnTheSearchPathOnly) {
   auto& host = InstalledHost();
   std::string found = "notepad.exe";
