@@ -153,9 +153,9 @@ class WaitDialog {
             commandLine, statusLine, /*no window handle*/ 0, /*cycle seconds*/ 1, statusTexts,
             /*wait step ms*/ 100, errorNumber, errorText, ToText(kEndMessage)) != host::kFalse;
     const unsigned enhancedTicks = ticks_ - ticksBefore;
-    summary += L"\r\nRunholdEnhanced: " + std::wstring(enhancedEnded ? L"True" : L"False") +
-               L", " + ExitCodeText(modRunholdEnhanced::F_7_AB_1_RunholdEnhancedExitCode()) +
-               L", " + std::to_wstring(enhancedTicks) + L" ticks while waiting";
+    summary += L"\r\nRunholdEnhanced: " + std::wstring(enhancedEnded ? L"True" : L"False") + L", " +
+               ExitCodeText(modRunholdEnhanced::F_7_AB_1_RunholdEnhancedExitCode()) + L", " +
+               std::to_wstring(enhancedTicks) + L" ticks while waiting";
     std::wstring problems;
     if (errorNumber != modRunholdEnhanced::error::kNone) {
       problems = L"error " + std::to_wstring(errorNumber) + L": " + ToWide(errorText);
@@ -165,9 +165,9 @@ class WaitDialog {
     if (checks_) {
       const std::wstring duringTheWait = checks_->Problems();
       problems += (problems.empty() || duringTheWait.empty() ? L"" : L"; ") + duringTheWait;
-      summary += L"\r\nDuring the wait: " +
-                 (duringTheWait.empty() ? L"Tab, the box's owner and the status line held"
-                                        : duringTheWait);
+      summary += L"\r\nDuring the wait: " + (duringTheWait.empty()
+                                                 ? L"Tab, the box's owner and the status line held"
+                                                 : duringTheWait);
     }
     if (simpleTicks == 0 || enhancedTicks == 0) {
       problems += L" (no ticks: the program ended too soon; give one that runs two seconds)";
@@ -198,8 +198,8 @@ class WaitDialog {
 
 std::wstring WindowTextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(::GetWindowTextW(window, &text[0], static_cast<int>(text.size()))));
   return text;
 }
 
