@@ -69,10 +69,10 @@ constexpr std::int32_t kSetTimerFailed = 17;      // the status timer could not 
 //   bare names can take the current directory out of the search: the system leaves it
 //   out while the environment variable NoDefaultCurrentDirectoryInExePath is set, to any
 //   value, in the calling process.
-// - Exactly one target for the status texts: the unit needs a window or a control that
-//   shows them. A program with neither to give (a console program) gets
-//   error::kNoTarget, and takes modRunholdSimple instead, whose boxes its host can hand
-//   to the program (Win32HostOptions::boxReceiver), as examples/console-wait shows.
+// - Exactly one target for the status texts: the unit needs a visible window or a
+//   control on a form to show them. A program with neither to give (a console program)
+//   gets error::kNoTarget, and takes modRunholdSimple instead, whose boxes its host can
+//   hand to the program (Win32HostOptions::boxReceiver), as examples/console-wait shows.
 //   A_7_AB_1_MessageControl: a control on a form; it takes "Initializing" as its
 //   "Caption", failing that as its "Text", and every later text through the same
 //   property (status texts only while its form's window exists and is visible). The

@@ -8,7 +8,9 @@
 //
 // Boxes: modal, with the OK button only and the application's title (the host's
 // setting). The system error texts in them come from FormatMessageA in the system's
-// ANSI code page.
+// ANSI code page. A program with nobody at the desktop (a console program) gives the
+// Win32 host a box receiver (Win32HostOptions::boxReceiver), which takes each box's
+// title and text instead of the screen.
 #pragma once
 
 #include "host/Boolean.h"
