@@ -218,6 +218,12 @@ class FakeHost : public Host {
     ProcessHandle handle = 0;  // what the call gave
   };
   const std::vector<OpenProcessMade>& OpenProcessCalls() const { return openProcessCalls_; }
+  struct ExitCodeQuery {
+    ProcessHandle handle;
+    std::int32_t answer = 0;  // nonzero: `exitCode` was given
+    std::uint32_t exitCode = 0;
+  };
+  const std::vector<ExitCodeQuery>& ExitCodeQueries() const { return exitCodeQueries_; }
   int HandlesOpened() const { return handlesOpened_; }
   int HandlesClosed() const { return handlesClosed_; }
   int OpenHandleCount() const { return handlesOpened_ - handlesClosed_; }
@@ -330,6 +336,7 @@ class FakeHost : public Host {
   std::vector<MessageBoxShown> messageBoxes_;
   std::vector<LaunchMade> launches_;
   std::vector<OpenProcessMade> openProcessCalls_;
+  std::vector<ExitCodeQuery> exitCodeQueries_;
   std::map<std::pair<Call, int>, Fault> faults_;  // (kind, call number) -> fault
   std::deque<QueuedFault> queuedFaults_[kCallKindCount];
   int callCounts_[kCallKindCount] = {};

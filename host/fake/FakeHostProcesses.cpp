@@ -110,22 +110,24 @@ std::int32_t FakeHost::CloseHandle(ProcessHandle handle) {
 }
 
 std::int32_t FakeHost::GetExitCodeProcess(ProcessHandle handle, std::uint32_t& exitCode) {
+  exitCodeQueries_.push_back(ExitCodeQuery{handle});
+  ExitCodeQuery& query = exitCodeQueries_.back();
   const auto found = handles_.find(handle);
   if (const std::optional<Fault> fault =
           Enter(Call::kGetExitCodeProcess, found != handles_.end())) {
     lastError_ = fault->lastError;
     if (fault->way != Fault::Way::kOddResult) return 0;
-    exitCode = fault->result;
-    return 1;
-  }
-  if (found == handles_.end()) {
+    query = {handle, 1, fault->result};
+  } else if (found == handles_.end()) {
     lastError_ = win::kErrorInvalidHandle;
     return 0;
+  } else {
+    lastError_ = 0;
+    const Process& process = processes_.at(found->second);
+    query = {handle, 1, process.endsAtMs <= nowMs_ ? process.exitCode : win::kStillActive};
   }
-  lastError_ = 0;
-  const Process& process = processes_.at(found->second);
-  exitCode = process.endsAtMs <= nowMs_ ? process.exitCode : win::kStillActive;
-  return 1;
+  exitCode = query.exitCode;
+  return query.answer;
 }
 
 // ---- Host: forms run time.

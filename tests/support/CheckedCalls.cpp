@@ -31,6 +31,7 @@ host::Boolean CheckedCalls::Simple(const host::Text& commandLine) {
               modRunholdSimple::CurrentModuleState().commandLine,
               modRunholdSimple::CurrentModuleState().exitCode,
               fake_.OpenProcessCalls().size(),
+              fake_.ExitCodeQueries().size(),
               fake_.FaultsFired().size(),
               {}};
   return Checked(
@@ -44,6 +45,7 @@ host::Boolean CheckedCalls::Enhanced(EnhancedArgs& args, const std::set<std::int
               modRunholdEnhanced::CurrentModuleState().commandLine,
               modRunholdEnhanced::CurrentModuleState().exitCode,
               fake_.OpenProcessCalls().size(),
+              fake_.ExitCodeQueries().size(),
               fake_.FaultsFired().size(),
               mayRaise};
   return Checked(
@@ -173,9 +175,9 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
   }
 }
 
-// A call that saw its program end leaves its code, unless the system could not tell it;
-// any other that returns leaves none, but the enhanced unit's busy refusal, which changes
-// nothing.
+// A call that saw its program end asks for the code last, before it lets the handle go,
+// and leaves what that query got; any other that returns leaves none, but the enhanced
+// unit's busy refusal, which changes nothing.
 void CheckedCalls::CheckExitCode(const Start& start, const End& end,
                                  const std::optional<std::uint32_t>& exitCode,
                                  const EnhancedArgs* outputs) {
@@ -187,14 +189,20 @@ void CheckedCalls::CheckExitCode(const Start& start, const End& end,
     if (exitCode) Violation(start, "an exit code after a call that did not see its program end");
     return;
   }
-  if (exitCode) return;
-  const auto& fired = fake_.FaultsFired();
-  for (std::size_t i = start.faultsFiredBefore; i < fired.size(); ++i) {
-    if (fired[i].call == Call::kGetExitCodeProcess && fired[i].fault.way == Fault::Way::kFailure) {
-      return;
-    }
+  const auto& queries = fake_.ExitCodeQueries();
+  if (queries.size() <= start.exitCodeQueriesBefore) {
+    Violation(start, "True without asking for the exit code");
+    return;
   }
-  Violation(start, "no exit code after a call that saw its program end");
+  const host::fake::FakeHost::ExitCodeQuery& last = queries.back();
+  const auto& opens = fake_.OpenProcessCalls();
+  if (opens.size() <= start.openProcessCallsBefore ||
+      last.handle != opens[start.openProcessCallsBefore].handle) {
+    Violation(start, "the exit code was asked of another handle than the one waited on");
+  }
+  const std::optional<std::uint32_t> got =
+      last.answer != 0 ? std::optional<std::uint32_t>(last.exitCode) : std::nullopt;
+  if (exitCode != got) Violation(start, "the exit code is not what the last query got");
 }
 
 // The enhanced unit raises to its caller only the caller's own mistakes (arguments that

@@ -1,10 +1,10 @@
 // Calls of both launcher units on a fake host, with the invariants that must hold after
 // every return or throw: every opened process handle closed, every started timer stopped
 // (but one whose KillTimer failed), the running flags False, the stored command lines
-// and cancel flags as the unit's rules leave them, an exit code after a call that
-// returned True and none after one that returned False (the enhanced unit's busy
-// refusal aside, which changes nothing), and no exception out of a call but those the
-// unit lets through to its caller:
+// and cancel flags as the unit's rules leave them, after a call that returned True the
+// exit code that its last query got (none when the query failed) and none after one
+// that returned False (the enhanced unit's busy refusal aside, which changes nothing),
+// and no exception out of a call but those the unit lets through to its caller:
 // - the simple unit: no run-time error at all;
 // - the enhanced unit: the caller's mistakes (a control whose climb to a form fails: 13,
 //   91, 438; an array with nothing at its lower bound or with more dimensions: 9; a cycle
@@ -67,6 +67,7 @@ class CheckedCalls {
     host::Text commandLineBefore;
     std::optional<std::uint32_t> exitCodeBefore;
     std::size_t openProcessCallsBefore;
+    std::size_t exitCodeQueriesBefore;
     std::size_t faultsFiredBefore;
     std::set<std::int32_t> mayRaise;
   };
