@@ -22,6 +22,9 @@ install(FILES
   ${PROJECT_BINARY_DIR}/RunheldConfigVersion.cmake
   DESTINATION ${RUNHELD_INSTALL_CMAKEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example programs' sources, each a project of its own that builds against this
+# package (find_package(Runheld)) wherever it is unpacked.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The toolchain files we build with, for a program that cross-builds against this
 # package: the same mingw-w64 compilers in the same (posix) thread flavour.
 install(FILES

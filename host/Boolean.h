@@ -1,4 +1,9 @@
-// The run time's 16-bit truth value: True is all bits set.
+// The run time's 16-bit truth value: True is all bits set (-1), False is 0.
+//
+// So True is not C++'s true: `result == true` compares -1 with 1 and is false even when
+// the result is True. Test a result as a truth value, or against kFalse:
+//   if (modRunholdSimple::F_7_AB_1_RunholdSimple(commandLine)) { ... }
+//   if (result != host::kFalse) { ... }
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The seam through which the logic reaches Windows and the forms run time.
+// The seam through which the units reach Windows and the forms run time.
 //
-// Two backends implement it: host/win32 (the real calls, built for Windows targets)
-// and host/fake (scripted per test, built natively). The logic never includes
+// A program installs the Win32 host (host/win32/Win32Host.h), which makes the real
+// calls; our own tests install a scripted stand-in. The units never include
 // <windows.h>; handles and ids cross this interface as plain integers.
 #pragma once
 
@@ -49,6 +49,9 @@ constexpr std::uint32_t kWmTimer = 0x113;
 constexpr std::uint32_t kUserTimerMinimum = 0xA;  // SetTimer periods below it count as it
 constexpr std::uint32_t kUserTimerMaximum = 0x7FFFFFFF;
 constexpr std::uint32_t kMaxPath = 260;
+// What GetExitCodeProcess gives while the process runs (and for a program that ended
+// with that very code).
+constexpr std::uint32_t kStillActive = 259;
 // The longest command line that CreateProcess takes, without its terminating zero.
 constexpr std::size_t kMaxCommandLineLength = 32766;
 
@@ -85,6 +88,12 @@ class Host {
   // Blocks for at most `milliseconds`; WAIT_OBJECT_0 once the process has ended.
   virtual std::uint32_t WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) = 0;
   virtual std::int32_t CloseHandle(ProcessHandle handle) = 0;
+  // GetExitCodeProcess(handle, &exitCode): nonzero with `exitCode` filled, 0 with it left
+  // alone. While the process runs it gives 259 (STILL_ACTIVE), so ask once a wait has
+  // seen it end. The query needs more access than SYNCHRONIZE: for a handle that
+  // OpenProcess gave for the id of a program that LaunchProgram started, the backend
+  // answers from the program's own handle, which it keeps until this handle is closed.
+  virtual std::int32_t GetExitCodeProcess(ProcessHandle handle, std::uint32_t& exitCode) = 0;
   // Fills `buffer` (ANSI characters, already sized by the caller; `size` counts the
   // terminating zero) and gives the count of characters written, 0 on failure. The
   // buffer's length is left as the caller made it. May raise RuntimeError when the
@@ -113,7 +122,8 @@ class Host {
   // Starts the command line as given (no trimming, no quoting) in a normal window that
   // takes the focus; gives its process id. The new process's id stays valid until the
   // next OpenProcess of that id, the next launch or the host's end, even when the
-  // program has ended meanwhile: the backend may hold a handle to it until then.
+  // program has ended meanwhile: the backend may hold a handle to it until then, and
+  // once that OpenProcess has given a handle, until that handle is closed.
   // Failure: RuntimeError (53 "File not found", 70 "Permission denied", or 5 with the
   // system's reason), with LastSystemError holding the system's code. A command line
   // that the system could not take whole is refused before anything starts, with 5:
@@ -141,10 +151,10 @@ class Host {
   virtual Text FromAnsi(const std::string& ansi) const = 0;
 };
 
-// The host that the units and the form's handlers call. A program installs one (the
-// Win32 host, host/win32/Win32Host.h) on its user-interface thread before the first call
-// of a unit and keeps it alive until the last call has returned; each native test
-// installs a fresh fake. There is one for the whole program, and no locking.
+// The host that the units call. A program installs one (the Win32 host,
+// host/win32/Win32Host.h) on its user-interface thread before the first call of a unit
+// and keeps it alive until the last call has returned. There is one for the whole
+// program, and no locking.
 //
 // Current() throws std::logic_error ("host::Current: no host installed") while none is
 // installed: a wiring mistake, not a run-time error a caller could trap as one.

@@ -243,9 +243,29 @@ class RunHold {
   bool waiting_ = false;
 };
 
+// What a call leaves for F_7_AB_1_RunholdEnhancedExitCode, written however it ends: the
+// code of the program that its wait saw end, or none.
+class ExitCodeOfCall {
+ public:
+  ExitCodeOfCall() = default;
+  ~ExitCodeOfCall() { MutableModuleState().exitCode = seen_; }
+  ExitCodeOfCall(const ExitCodeOfCall&) = delete;
+  ExitCodeOfCall& operator=(const ExitCodeOfCall&) = delete;
+
+  // Once a wait has seen the program end, before its handle is closed.
+  void Read(host::Host& host, host::ProcessHandle process) {
+    std::uint32_t code = 0;
+    if (host.GetExitCodeProcess(process, code) != 0) seen_ = code;
+  }
+
+ private:
+  std::optional<std::uint32_t> seen_;
+};
+
 // Steps from the running flag to the return; the status timer is already on.
 host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInterval,
-                           const host::Text& endMessage, CallOutputs outputs) {
+                           const host::Text& endMessage, CallOutputs outputs,
+                           ExitCodeOfCall& exitCode) {
   ModuleState& state = MutableModuleState();
   host::Host& host = host::Current();
   // Declared before the handle: unwinding closes the handle before it stops the timer.
@@ -285,6 +305,7 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
 
   hold.BeginWaiting();
   const host::Boolean result = WaitForProgramEnd(process.Get(), waitInterval, outputs);
+  if (result == kTrue) exitCode.Read(host, process.Get());
 
   // Common end. A cancel that came in the last pump still suppresses the end message,
   // though not the result.
@@ -318,6 +339,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
   if (state.running == kTrue) {
     return outputs.Refuse({error::kAlreadyRunning, et::kAlreadyRunning});
   }
+  ExitCodeOfCall exitCode;
   if (host::TrimSpaces(A_7_AB_1_CommandLine).empty()) {
     return outputs.Refuse({error::kBlankCommandLine, et::kBlankCommandLine});
   }
@@ -351,7 +373,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
         {error::kSetTimerFailed, et::SetTimerFailure(systemError, SystemText(systemError))});
   }
   return RunWithTimer(A_7_AB_1_CommandLine, static_cast<std::uint32_t>(waitInterval),
-                      A_7_AB_1_EndMessage, outputs);
+                      A_7_AB_1_EndMessage, outputs, exitCode);
 }
 
 host::Variant F_7_AB_1_CancelRunholdEnhanced() {
@@ -362,6 +384,11 @@ host::Variant F_7_AB_1_CancelRunholdEnhanced() {
 host::Boolean F_7_AB_1_IsRunholdEnhancedRunning() { return CurrentModuleState().running; }
 
 host::Text F_7_AB_1_RunholdEnhancedCommandLine() { return CurrentModuleState().commandLine; }
+
+host::Variant F_7_AB_1_RunholdEnhancedExitCode() {
+  const std::optional<std::uint32_t>& code = CurrentModuleState().exitCode;
+  return code ? host::Variant::FromLong(static_cast<std::int32_t>(*code)) : host::Variant();
+}
 
 const ModuleState& CurrentModuleState() { return MutableModuleState(); }
 

@@ -59,11 +59,24 @@ constexpr std::int32_t kSetTimerFailed = 17;      // the status timer could not 
 // - A_7_AB_1_CommandLine: started exactly as given (not trimmed, not quoted). Empty or
 //   spaces only (U+0020; a tab counts as text): error::kBlankCommandLine. With the
 //   Win32 host a line holding a NUL or longer than 32,766 characters is refused before
-//   anything starts: error::kLaunchFailed with run-time error 5.
-// - Exactly one target. A_7_AB_1_MessageControl: a control on a form; it takes
-//   "Initializing" as its "Caption", failing that as its "Text", and every later text
-//   through the same property (status texts only while its form's window exists and is
-//   visible). The unit keeps its own reference to it until the next control-target call.
+//   anything starts: error::kLaunchFailed with run-time error 5. Which program starts is
+//   the system's reading of the line: a bare name ("tool.exe") is looked for in the
+//   calling program's folder, then in the current directory, then in the system folders
+//   and the PATH, so a file of that name in the current directory runs instead of the
+//   one meant; an unquoted path with a space runs its first word if that names a program
+//   ("C:\My Tools\tool.exe" tries C:\My.exe first). Pass a full path in quotes,
+//   arguments after it: u"\"C:\\My Tools\\tool.exe\" --quiet". A program that keeps to
+//   bare names can take the current directory out of the search: the system leaves it
+//   out while the environment variable NoDefaultCurrentDirectoryInExePath is set, to any
+//   value, in the calling process.
+// - Exactly one target for the status texts: the unit needs a visible window or a
+//   control on a form to show them. A program with neither to give (a console program)
+//   gets error::kNoTarget, and takes modRunholdSimple instead, whose boxes its host can
+//   hand to the program (Win32HostOptions::boxReceiver), as examples/console-wait shows.
+//   A_7_AB_1_MessageControl: a control on a form; it takes "Initializing" as its
+//   "Caption", failing that as its "Text", and every later text through the same
+//   property (status texts only while its form's window exists and is visible). The
+//   unit keeps its own reference to it until the next control-target call.
 //   A_7_AB_1_MessageHWnd: a window handle narrowed to 32 bits (0: none); it must exist
 //   and be visible at the call; a tick finding it hidden or gone skips its text.
 // - A_7_AB_1_MessageCycleTimeSeconds: seconds between two status texts, 1 or more.
@@ -130,5 +143,15 @@ host::Boolean F_7_AB_1_IsRunholdEnhancedRunning();
 // The command line of the run under way; after a call refused or raising past the
 // blank test, that call's command line although nothing runs; empty once a run ended.
 host::Text F_7_AB_1_RunholdEnhancedCommandLine();
+
+// The exit code of the program that the last call of F_7_AB_1_RunholdEnhanced to end
+// saw end, as a Long: ask it after a call that returned True. Codes above 2,147,483,647
+// read negative (0xC0000005 as -1073741819); static_cast<std::uint32_t> gives the
+// system's DWORD back. Empty when that call did not see its program end (any error
+// number, a cancel, a cycle time below 1, a call that raised before its wait), in the
+// rare case that the system could not tell the code, and before any call has ended. A
+// call refused with error::kAlreadyRunning changes nothing, so it still answers for
+// the call before. Never fails.
+host::Variant F_7_AB_1_RunholdEnhancedExitCode();
 
 }  // namespace modRunholdEnhanced

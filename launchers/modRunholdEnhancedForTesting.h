@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "host/Host.h"
 #include "launchers/modRunholdEnhanced.h"
@@ -23,6 +24,8 @@ struct ModuleState {
   host::Variant messages;               // the unit's own copy of the caller's texts
   std::int32_t messageIndex = 0;        // of the text shown last; runs continue from it
   host::TimerId timerId = 0;
+  // Of the program that the last call to end saw end; a call refused as busy does not count.
+  std::optional<std::uint32_t> exitCode;
 };
 
 const ModuleState& CurrentModuleState();

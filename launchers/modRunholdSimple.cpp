@@ -97,6 +97,26 @@ class PerRunStateHold {
   bool cleared_ = false;
 };
 
+// What a call leaves for F_7_AB_1_RunholdSimpleExitCode, written however it ends (a
+// nested call's code is replaced by the outer call's end): the code of the program that
+// its wait saw end, or none.
+class ExitCodeOfCall {
+ public:
+  ExitCodeOfCall() = default;
+  ~ExitCodeOfCall() { MutableModuleState().exitCode = seen_; }
+  ExitCodeOfCall(const ExitCodeOfCall&) = delete;
+  ExitCodeOfCall& operator=(const ExitCodeOfCall&) = delete;
+
+  // Once a wait has seen the program end, before its handle is closed.
+  void Read(host::Host& host, host::ProcessHandle process) {
+    std::uint32_t code = 0;
+    if (host.GetExitCodeProcess(process, code) != 0) seen_ = code;
+  }
+
+ private:
+  std::optional<std::uint32_t> seen_;
+};
+
 // The first wait has no pump; each later one is followed by a pump, and its result is
 // looked at only after that pump, so a cancel made there still sees a reported end.
 host::Boolean WaitUntilEnded(host::ProcessHandle process) {
@@ -122,6 +142,7 @@ host::Boolean WaitUntilEnded(host::ProcessHandle process) {
 
 host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
   host::Boolean result = host::kFalse;
+  ExitCodeOfCall exitCode;
 
   if (host::TrimSpaces(A_7_AB_1_CommandLine).empty()) {
     ShowOkBox(u"The command line to F_7_AB_1_RunholdSimple is blank.");
@@ -163,6 +184,7 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
   }
 
   result = WaitUntilEnded(process.Get());
+  if (result == host::kTrue) exitCode.Read(host, process.Get());
 
   process.Close();
   runState.Clear();
@@ -177,6 +199,11 @@ host::Variant F_7_AB_1_CancelRunholdSimple() {
 host::Boolean F_7_AB_1_IsRunholdSimpleRunning() { return CurrentModuleState().running; }
 
 host::Text F_7_AB_1_RunholdSimpleCommandLine() { return CurrentModuleState().commandLine; }
+
+host::Variant F_7_AB_1_RunholdSimpleExitCode() {
+  const std::optional<std::uint32_t>& code = CurrentModuleState().exitCode;
+  return code ? host::Variant::FromLong(static_cast<std::int32_t>(*code)) : host::Variant();
+}
 
 const ModuleState& CurrentModuleState() { return MutableModuleState(); }
 

@@ -8,7 +8,9 @@
 //
 // Boxes: modal, with the OK button only and the application's title (the host's
 // setting). The system error texts in them come from FormatMessageA in the system's
-// ANSI code page.
+// ANSI code page. A program with nobody at the desktop (a console program) gives the
+// Win32 host a box receiver (Win32HostOptions::boxReceiver), which takes each box's
+// title and text instead of the screen.
 #pragma once
 
 #include "host/Boolean.h"
@@ -19,6 +21,16 @@ namespace modRunholdSimple {
 
 // Starts A_7_AB_1_CommandLine exactly as given (not trimmed, not quoted) and waits in
 // steps of 500 ms until the program ends.
+//
+// Which program starts is the system's reading of the line. A bare name ("tool.exe") is
+// looked for in the calling program's folder, then in the current directory, then in
+// the system folders and the PATH, so a file of that name in the current directory runs
+// instead of the one meant; an unquoted path with a space runs its first word if that
+// names a program ("C:\My Tools\tool.exe" tries C:\My.exe first). Pass a full path in
+// quotes, arguments after it: u"\"C:\\My Tools\\tool.exe\" --quiet". A program that
+// keeps to bare names can take the current directory out of the search: the system
+// leaves it out while the environment variable NoDefaultCurrentDirectoryInExePath is
+// set, to any value, in the calling process.
 //
 // Result: True when the program was seen to end. False when the wait was cancelled (no
 // box; the program runs on), or after a box that tells the failure: a command line that
@@ -63,5 +75,15 @@ host::Boolean F_7_AB_1_IsRunholdSimpleRunning();
 // The command line of the call that waits; after a call whose start failed or gave no
 // process id, that call's command line although nothing runs; empty once a wait ended.
 host::Text F_7_AB_1_RunholdSimpleCommandLine();
+
+// The exit code of the program that the last call of F_7_AB_1_RunholdSimple to end saw
+// end, as a Long: ask it after a call that returned True. Codes above 2,147,483,647 read
+// negative (0xC0000005 as -1073741819); static_cast<std::uint32_t> gives the system's
+// DWORD back. Empty when that call did not see its program end (a blank line, a failed
+// start or wait, no handle to wait on, a cancel), in the rare case that the system could
+// not tell the code, and before any call has ended. While an outer call still waits it
+// answers for a nested call that has ended; the outer call's end replaces that. Never
+// fails.
+host::Variant F_7_AB_1_RunholdSimpleExitCode();
 
 }  // namespace modRunholdSimple

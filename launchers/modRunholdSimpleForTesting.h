@@ -2,6 +2,9 @@
 // state only through the unit's queries (modRunholdSimple.h) and never resets it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "host/Boolean.h"
 #include "host/Text.h"
 
@@ -13,6 +16,7 @@ struct ModuleState {
   host::Boolean cancelRequested = host::kFalse;
   host::Text commandLine;  // as passed, untrimmed
   host::Boolean running = host::kFalse;
+  std::optional<std::uint32_t> exitCode;  // of the program that the last call to end saw end
 };
 
 const ModuleState& CurrentModuleState();

@@ -31,7 +31,7 @@ WaitOutcome RunSimple(ExampleWindow& window, const host::Text& commandLine) {
   const unsigned ticksBefore = window.Ticks();
   // Failures show in the unit's own message box; we learn only True or False.
   const host::Boolean result = modRunholdSimple::F_7_AB_1_RunholdSimple(commandLine);
-  return {.returnedTrue = result == host::kTrue,
+  return {.returnedTrue = result != host::kFalse,
           .ticksWhileWaiting = window.Ticks() - ticksBefore,
           .problem = {}};
 }
@@ -51,7 +51,7 @@ WaitOutcome RunEnhanced(ExampleWindow& window, const host::Text& commandLine) {
   const host::Boolean result = modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
       commandLine, statusLine, /*no window handle*/ 0, /*cycle seconds*/ 1, statusTexts,
       /*wait step ms*/ 100, errorNumber, errorText, ToText(kEndMessage));
-  WaitOutcome outcome{.returnedTrue = result == host::kTrue,
+  WaitOutcome outcome{.returnedTrue = result != host::kFalse,
                       .ticksWhileWaiting = window.Ticks() - ticksBefore,
                       .problem = {}};
   if (errorNumber != modRunholdEnhanced::error::kNone) {
@@ -118,10 +118,10 @@ int RunBothUnits(ExampleWindow& window, const std::wstring& commandLine, bool sh
 
 void CancelTheRunningUnit() {
   // A cancel sent to a unit that is not waiting would stay pending for its next run.
-  if (modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kTrue) {
+  if (modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() != host::kFalse) {
     modRunholdSimple::F_7_AB_1_CancelRunholdSimple();
   }
-  if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {
+  if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() != host::kFalse) {
     modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced();
   }
 }

@@ -15,6 +15,8 @@ const char* CallName(Call call) {
       return "WaitForSingleObject";
     case Call::kCloseHandle:
       return "CloseHandle";
+    case Call::kGetExitCodeProcess:
+      return "GetExitCodeProcess";
     case Call::kFormatMessage:
       return "FormatMessageA";
     case Call::kIsWindow:
@@ -69,6 +71,7 @@ void FakeHost::SetLastSystemError(std::int32_t code) { lastError_ = code; }
 
 std::optional<Fault> FakeHost::Enter(Call call, bool wouldSucceed,
                                      const std::optional<QueuedFault>& own) {
+  if (callObserver_) callObserver_(call);
   const int number = ++callCounts_[static_cast<int>(call)];
   callLog_.push_back(call);
   const auto injected = faults_.find({call, number});

@@ -10,9 +10,9 @@
 // on failure. LaunchProgram sets the launch's `lastError`. PumpEvents, ShowMessageBox
 // and a FormatMessageA that cannot be reached leave it alone; a pump or box action may
 // change it.
-// Natural failures: unknown pid in OpenProcess 87; unknown handle in a wait (WAIT_FAILED)
-// or CloseHandle (0) 6; not a window 1400; unknown timer in KillTimer 87; no message
-// for an id 317; a message that does not fit 122; not on the path 2; a PathFindOnPathA
+// Natural failures: unknown pid in OpenProcess 87; unknown handle in a wait (WAIT_FAILED),
+// CloseHandle or GetExitCodeProcess (0) 6; not a window 1400; unknown timer in KillTimer 87; no
+// message for an id 317; a message that does not fit 122; not on the path 2; a PathFindOnPathA
 // buffer of MAX_PATH characters or more 206 (the real backend sizes it itself).
 // Timers: thread timers only (window 0); periods below 10 ms count as 10, as in
 // Windows. A due timer fires once per pump however many periods have passed.
@@ -46,6 +46,7 @@ enum class Call {
   kOpenProcess,
   kWaitForSingleObject,
   kCloseHandle,
+  kGetExitCodeProcess,
   kFormatMessage,
   kIsWindow,
   kIsWindowVisible,
@@ -73,7 +74,8 @@ struct Fault {
     kFailure,
     // An answer the caller may not expect, `result`, with `lastError`: any wait value,
     // a nonzero window test, a button nobody offered, a process id that narrows to 0, a
-    // property read of Empty, an IsControl answer of `result != 0`.
+    // property read of Empty, an IsControl answer of `result != 0`, an exit code that the
+    // program never gave.
     kOddResult,
     // RuntimeError `errorNumber` with its standard text, where the seam raises one
     // (LaunchProgram, FormatMessageA, property reads and writes) or where a host lets an
@@ -105,6 +107,7 @@ class FakeHost : public Host {
     std::int32_t lastError = 0;                        // LastSystemError after the launch
     std::uint32_t lifetimeMs = 0xFFFFFFFF;  // virtual ms until the program ends; max: never
     bool givesZeroId = false;               // no error, but the id given is 0 (nothing to open)
+    std::uint32_t exitCode = 0;             // what GetExitCodeProcess gives once it has ended
   };
   // Each launch takes the next queued one, even a launch that an injected fault takes
   // instead (a command line refused for its length takes none); with none queued a
@@ -164,6 +167,9 @@ class FakeHost : public Host {
   // second fault for a call that already has one is ignored. It comes before anything
   // the shorthands above script for that call.
   void InjectFault(Call call, int nth, Fault fault);
+  // Runs in the prologue of every call from now on, before the call does anything, with
+  // its kind: a test reads the units' state there. Empty: none.
+  void SetCallObserver(std::function<void(Call)> observer) { callObserver_ = std::move(observer); }
   // Calls of `call` made so far, and every call in order.
   int CallCount(Call call) const { return callCounts_[static_cast<int>(call)]; }
   const std::vector<Call>& CallLog() const { return callLog_; }
@@ -212,6 +218,12 @@ class FakeHost : public Host {
     ProcessHandle handle = 0;  // what the call gave
   };
   const std::vector<OpenProcessMade>& OpenProcessCalls() const { return openProcessCalls_; }
+  struct ExitCodeQuery {
+    ProcessHandle handle;
+    std::int32_t answer = 0;  // nonzero: `exitCode` was given
+    std::uint32_t exitCode = 0;
+  };
+  const std::vector<ExitCodeQuery>& ExitCodeQueries() const { return exitCodeQueries_; }
   int HandlesOpened() const { return handlesOpened_; }
   int HandlesClosed() const { return handlesClosed_; }
   int OpenHandleCount() const { return handlesOpened_ - handlesClosed_; }
@@ -230,6 +242,8 @@ class FakeHost : public Host {
                             std::uint32_t processId) override;
   std::uint32_t WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) override;
   std::int32_t CloseHandle(ProcessHandle handle) override;
+  // 259 while the program runs, the launch's exitCode once it has ended.
+  std::int32_t GetExitCodeProcess(ProcessHandle handle, std::uint32_t& exitCode) override;
   std::uint32_t FormatMessageA(std::uint32_t flags, const void* source, std::uint32_t messageId,
                                std::uint32_t languageId, std::string& buffer, std::uint32_t size,
                                const void* arguments) override;
@@ -286,6 +300,7 @@ class FakeHost : public Host {
 
   struct Process {
     std::uint64_t endsAtMs;  // UINT64_MAX: never
+    std::uint32_t exitCode;
   };
   struct Timer {
     std::uint32_t periodMs;
@@ -321,11 +336,13 @@ class FakeHost : public Host {
   std::vector<MessageBoxShown> messageBoxes_;
   std::vector<LaunchMade> launches_;
   std::vector<OpenProcessMade> openProcessCalls_;
+  std::vector<ExitCodeQuery> exitCodeQueries_;
   std::map<std::pair<Call, int>, Fault> faults_;  // (kind, call number) -> fault
   std::deque<QueuedFault> queuedFaults_[kCallKindCount];
   int callCounts_[kCallKindCount] = {};
   std::vector<Call> callLog_;
   std::vector<FaultFired> faultsFired_;
+  std::function<void(Call)> callObserver_;
   std::set<TimerId> killFailed_;
   int runawayWaitLimit_ = kRunawayWaitLimit;
   int handlesOpened_ = 0;

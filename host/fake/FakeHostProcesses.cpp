@@ -109,6 +109,27 @@ std::int32_t FakeHost::CloseHandle(ProcessHandle handle) {
   return known ? 1 : 0;
 }
 
+std::int32_t FakeHost::GetExitCodeProcess(ProcessHandle handle, std::uint32_t& exitCode) {
+  exitCodeQueries_.push_back(ExitCodeQuery{handle});
+  ExitCodeQuery& query = exitCodeQueries_.back();
+  const auto found = handles_.find(handle);
+  if (const std::optional<Fault> fault =
+          Enter(Call::kGetExitCodeProcess, found != handles_.end())) {
+    lastError_ = fault->lastError;
+    if (fault->way != Fault::Way::kOddResult) return 0;
+    query = {handle, 1, fault->result};
+  } else if (found == handles_.end()) {
+    lastError_ = win::kErrorInvalidHandle;
+    return 0;
+  } else {
+    lastError_ = 0;
+    const Process& process = processes_.at(found->second);
+    query = {handle, 1, process.endsAtMs <= nowMs_ ? process.exitCode : win::kStillActive};
+  }
+  exitCode = query.exitCode;
+  return query.answer;
+}
+
 // ---- Host: forms run time.
 
 std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
@@ -152,7 +173,7 @@ std::int64_t FakeHost::LaunchProgram(const Text& commandLine) {
   }
   const std::uint64_t endsAt =
       launch.lifetimeMs == win::kInfinite ? kNever : nowMs_ + launch.lifetimeMs;
-  processes_[processId] = Process{endsAt};
+  processes_[processId] = Process{endsAt, launch.exitCode};
   launches_.push_back(LaunchMade{commandLine, processId});
   return processId;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/win32/LaunchedPrograms.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowHandleCast.h"
@@ -32,6 +33,7 @@ static_assert(win::kWmTimer == WM_TIMER);
 static_assert(win::kUserTimerMinimum == USER_TIMER_MINIMUM);
 static_assert(win::kUserTimerMaximum == USER_TIMER_MAXIMUM);
 static_assert(win::kMaxPath == MAX_PATH);
+static_assert(win::kStillActive == STILL_ACTIVE);
 static_assert(win::kMaxCommandLineLength == UNICODE_STRING_MAX_CHARS - 1);  // less its zero
 static_assert(win::kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
 static_assert(win::kErrorInvalidHandle == ERROR_INVALID_HANDLE);
@@ -117,10 +119,13 @@ int CheckedLength(std::size_t length) {
 
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
 
-Win32Host::Win32Host(Win32HostOptions options) : options_(std::move(options)) {
+Win32Host::Win32Host(Win32HostOptions options)
+    : options_(std::move(options)), launched_(std::make_unique<LaunchedPrograms>()) {
   if (options_.appTitle.empty()) options_.appTitle = ProgramFileTitle();
   if (!options_.boxOwner) options_.boxOwner = [] { return ::GetActiveWindow(); };
 }
+
+Win32Host::~Win32Host() = default;
 
 void Win32Host::CaptureLastError() {
   lastSystemError_ = static_cast<std::int32_t>(::GetLastError());
@@ -130,7 +135,7 @@ ProcessHandle Win32Host::OpenProcess(std::uint32_t desiredAccess, bool inheritHa
                                      std::uint32_t processId) {
   HANDLE process = ::OpenProcess(desiredAccess, inheritHandle ? TRUE : FALSE, processId);
   CaptureLastError();
-  launched_.ReleaseIfFor(processId);
+  launched_->Opened(processId, process);
   return reinterpret_cast<ProcessHandle>(process);
 }
 
@@ -143,7 +148,17 @@ std::uint32_t Win32Host::WaitForSingleObject(ProcessHandle handle, std::uint32_t
 std::int32_t Win32Host::CloseHandle(ProcessHandle handle) {
   BOOL closed = ::CloseHandle(ToHandle(handle));
   CaptureLastError();
+  launched_->Closed(ToHandle(handle));
   return closed;
+}
+
+std::int32_t Win32Host::GetExitCodeProcess(ProcessHandle handle, std::uint32_t& exitCode) {
+  HANDLE program = launched_->ProgramHandleFor(ToHandle(handle));
+  DWORD code = 0;
+  BOOL done = ::GetExitCodeProcess(program != nullptr ? program : ToHandle(handle), &code);
+  CaptureLastError();
+  if (done) exitCode = code;
+  return done;
 }
 
 std::uint32_t Win32Host::FormatMessageA(std::uint32_t flags, const void* source,
@@ -214,7 +229,7 @@ std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
 }
 
 std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
-  launched_.Release();
+  launched_->ForgetUnopened();
   // A zero would silently cut the command line short.
   if (commandLine.find(u'\0') != Text::npos) {
     lastSystemError_ = win::kErrorInvalidParameter;
@@ -240,10 +255,10 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   CaptureLastError();
   if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
 
-  // The callers wait through a handle of their own from OpenProcess; this one only
-  // keeps the id from being freed until then, in launched_'s care.
+  // The callers wait through a handle of their own from OpenProcess; this one keeps the
+  // id from being freed until then, and answers for the exit code afterwards.
   const DWORD processId = started.get().dwProcessId;
-  launched_.Keep(processId, started.TakeProcess().release());
+  launched_->Started(processId, started.TakeProcess());
   return processId;
 }
 
@@ -262,10 +277,14 @@ void Win32Host::PumpEvents() {
 
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,
                                        const std::optional<Text>& title) {
-  const wchar_t* caption = WidePointer(title ? *title : options_.appTitle);
+  const Text& caption = title ? *title : options_.appTitle;
   const bool yesNo = buttons == msgbox::kYesNo;
-  return AnswerOfBox(ShowModalMessageBox(options_.boxOwner(), WidePointer(prompt), caption,
-                                         yesNo ? MB_YESNO : MB_OK),
+  if (options_.boxReceiver) {
+    return AnswerOfBox(
+        options_.boxReceiver(caption, prompt, yesNo ? msgbox::kYesNo : msgbox::kOkOnly), yesNo);
+  }
+  return AnswerOfBox(ShowModalMessageBox(options_.boxOwner(), WidePointer(prompt),
+                                         WidePointer(caption), yesNo ? MB_YESNO : MB_OK),
                      yesNo);
 }
 

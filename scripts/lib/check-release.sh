@@ -43,21 +43,29 @@ copyright=$(grep -m1 '^Copyright ' "$root/LICENSE")
 strings -el "$exe" | grep -A1 -x LegalCopyright | tail -n1 | grep -qxF "$copyright" \
   || problem "Runheld.exe's LegalCopyright is not \"$copyright\""
 
-# Each library: the installed package, with its README and the license on top.
+# Each library: the installed package with its README on top; the license and the
+# examples where the package puts its documents.
 for name in "${libraries[@]}"; do
   dir=$unpacked/$name
   triple=${name#Runheld-$version-lib-}
-  for entry in README.md LICENSE share/Runheld/mingw-i686.cmake share/Runheld/mingw-x86_64.cmake \
+  for entry in README.md share/doc/Runheld/LICENSE share/Runheld/mingw-i686.cmake share/Runheld/mingw-x86_64.cmake \
+    share/doc/Runheld/examples/responsive-wait/CMakeLists.txt \
+    share/doc/Runheld/examples/dialog-wait/CMakeLists.txt share/doc/Runheld/examples/dialog-wait/DialogWait.rc \
+    share/doc/Runheld/examples/console-wait/CMakeLists.txt \
     lib/cmake/Runheld/RunheldConfig.cmake lib/cmake/Runheld/RunheldConfigVersion.cmake \
     include/Runheld/RunheldVersion.h include/Runheld/launchers/modRunholdSimple.h \
     include/Runheld/launchers/modRunholdEnhanced.h include/Runheld/host/win32/Win32Host.h \
     lib/librunheld_host.a lib/librunheld_simple.a lib/librunheld_enhanced.a lib/librunheld_win32host.a; do
     [ -e "$dir/$entry" ] || problem "$name has no $entry"
   done
-  # What stays in the tree: programs, the units' state, the forms layer, the fake.
+  # What stays in the tree: programs, the units' state, the forms layer, the fake, what
+  # only the Win32 backend itself includes.
   leaked=$(cd "$dir" && find . -type f \( -name '*.exe' -o -name '*ForTesting.h' \
-    -o -name '*Private.h' -o -path '*/forms/*' -o -path '*/fake/*' -o -iname '*gtest*' \) | tr '\n' ' ')
+    -o -name '*Private.h' -o -path '*/forms/*' -o -path '*/fake/*' -o -iname '*gtest*' \
+    -o -name 'Launched*.h' -o -name UniqueHandle.h -o -name ProcessHandleOwner.h \) | tr '\n' ' ')
   [ -z "$leaked" ] || problem "$name ships what stays in the tree: $leaked"
+  licenses=$(cd "$dir" && find . -name LICENSE | tr '\n' ' ')
+  [ "$licenses" = "./share/doc/Runheld/LICENSE " ] || problem "$name has the license as: $licenses"
   case $triple in
     i686-*) format=pe-i386 toolchain=mingw-i686.cmake exceptions='DWARF-2' ;;
     x86_64-*) format=pe-x86-64 toolchain=mingw-x86_64.cmake exceptions='SEH' ;;
@@ -69,7 +77,9 @@ for name in "${libraries[@]}"; do
   readme=$dir/README.md
   for fact in "$triple" "threads: posix" "exceptions: $exceptions" "share/Runheld/" "$toolchain" \
     'find_package(Runheld CONFIG REQUIRED)' 'DCMAKE_TOOLCHAIN_FILE=/path/to/runheld/share/Runheld/'"$toolchain" \
-    'int WINAPI WinMain' RUNHELD_SHARED_RUNTIME; do
+    'int WINAPI WinMain' RUNHELD_SHARED_RUNTIME 'needs only C++17' NoDefaultCurrentDirectoryInExePath \
+    F_7_AB_1_RunholdSimpleExitCode boxReceiver 'host::kFalse' share/doc/Runheld/LICENSE \
+    share/doc/Runheld/examples/ '`responsive-wait`' '`dialog-wait`' '`console-wait`'; do
     grep -qF -- "$fact" "$readme" || problem "$name/README.md does not say $fact"
   done
   for number in $(seq 0 17); do

@@ -1,58 +1,20 @@
-# The stages that take the units as another program would: the example built against
+# The stages that take the units as another program would: the examples built against
 # fresh installs, the README's own snippets, the library without its tests and as
 # another project's subdirectory, and the release files. Source it after
 # stages-wine.sh.
 
-# run_program <preset> <program> [<child ms>]: runs a program built for that preset on
-# desktop 0 of its architecture, with the tests' child program as its command line.
-# The child runs 1.5 s, so that every wait has to pump; a failure box would wait for a
-# click forever, hence the time limit.
-run_program() {
-  wine_enter "$1"
-  timeout 60 wine "$2" "$(winepath -w "build/$1/tests/bin/runhold_child.exe")" "${3:-1500}"
-}
-
-# install_fresh <preset>: the build's package in a new prefix under build/, whose path
-# it prints. A header or target that the install leaves out fails the builds against it,
-# as it would for any program that takes the units.
-install_fresh() {
-  local prefix
-  prefix=$(mktemp -d "$PWD/build/install-$1.XXXXXX")
-  cmake --install "build/$1" --prefix "$prefix" >/dev/null
-  echo "$prefix"
-}
-
-# check_runtime <exe> static|shared: which C++ run time the program imports.
-check_runtime() {
-  local imports
-  imports=$(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p')
-  if grep -qiE 'libstdc\+\+|libgcc_s|libwinpthread' <<<"$imports"; then
-    [ "$2" = shared ] || fail "$1 needs the C++ run time's DLLs: $(tr '\n' ' ' <<<"$imports")"
-  else
-    [ "$2" = static ] || fail "$1 imports no C++ run time DLL: $(tr '\n' ' ' <<<"$imports")"
-  fi
-}
-
-# run_example <preset>: examples/responsive-wait built against a fresh install of that
-# preset in a fresh build folder (statically linked by the package's own link option);
-# it checks itself and exits 0 only when all went as a program that takes the units
-# expects.
-run_example() {
-  windows_build "$1"
-  local prefix
-  prefix=$(install_fresh "$1")
-  rm -rf "build/example-$1"
-  cmake -S examples/responsive-wait -B "build/example-$1" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$1.cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-  cmake --build "build/example-$1"
-  check_runtime "build/example-$1/responsive_wait.exe" static
-  run_program "$1" "build/example-$1/responsive_wait.exe"
-  rm -rf "$prefix"
-}
+# The programs' helpers (install_fresh, check_runtime, run_program, run_examples) are
+# scripts/lib/examples.sh's; they run Wine where wine_enter pointed it.
+source scripts/lib/examples.sh
 
 stage_example() {
-  run_example mingw-i686
-  run_example mingw-x86_64
+  local preset prefix
+  for preset in mingw-i686 mingw-x86_64; do
+    wine_enter "$preset"
+    prefix=$(install_fresh "$preset")
+    run_examples "$preset" "$prefix"
+    rm -rf "$prefix"
+  done
 }
 
 # targets_matching <build folder> <regex>: its targets (and folders) that match.
@@ -73,7 +35,7 @@ CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runhold_bench|runhold_child|desktop_ke
 CONSUMER_PROGRAM_TARGETS='^(Runheld|runheld_form|runheld_forms|runheld_shell)(\.exe)?: |(^|/)app/'
 
 stage_consumers() {
-  windows_build mingw-i686
+  wine_enter mingw-i686
   local snippets=build/readme-snippets
   rm -rf "$snippets"
   python3 scripts/lib/readme_snippets.py README.md "$snippets" \

@@ -2,7 +2,7 @@
 //                                   event "runhold_child_alive_<tag>" once it runs and
 //                                   ends early when "runhold_child_quit_<tag>" is set, so
 //                                   a test can see it still runs after a cancelled wait
-// runhold_child exit <code>         ends at once with <code>
+// runhold_child exit <code> [ms]    ends with <code>, at once or after <ms>
 // runhold_child crash               dies of an access violation
 // runhold_child stamp <ms> <name>   after <ms>, writes the performance counter into the
 //                                   shared memory <name> (made by the caller) and ends:
@@ -70,7 +70,10 @@ int Crash() {
 int Run(int count, LPWSTR* arguments) {
   DWORD number = 0;
   const std::wstring mode = count >= 2 ? arguments[1] : L"";
-  if (mode == L"exit" && count == 3 && ParseNumber(arguments[2], number)) {
+  if (mode == L"exit" && (count == 3 || count == 4) && ParseNumber(arguments[2], number)) {
+    DWORD milliseconds = 0;
+    if (count == 4 && !ParseNumber(arguments[3], milliseconds)) return kBadArguments;
+    ::Sleep(milliseconds);
     return static_cast<int>(number);
   }
   if (mode == L"crash" && count == 2) return Crash();

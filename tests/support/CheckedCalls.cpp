@@ -20,6 +20,7 @@ struct UnitState {
   host::Boolean running;
   host::Boolean cancelRequested;
   host::Text commandLine;
+  std::optional<std::uint32_t> exitCode;
 };
 
 }  // namespace
@@ -28,7 +29,9 @@ host::Boolean CheckedCalls::Simple(const host::Text& commandLine) {
   Start start{Unit::kSimple,
               commandLine,
               modRunholdSimple::CurrentModuleState().commandLine,
+              modRunholdSimple::CurrentModuleState().exitCode,
               fake_.OpenProcessCalls().size(),
+              fake_.ExitCodeQueries().size(),
               fake_.FaultsFired().size(),
               {}};
   return Checked(
@@ -40,7 +43,9 @@ host::Boolean CheckedCalls::Enhanced(EnhancedArgs& args, const std::set<std::int
   Start start{Unit::kEnhanced,
               args.commandLine,
               modRunholdEnhanced::CurrentModuleState().commandLine,
+              modRunholdEnhanced::CurrentModuleState().exitCode,
               fake_.OpenProcessCalls().size(),
+              fake_.ExitCodeQueries().size(),
               fake_.FaultsFired().size(),
               mayRaise};
   return Checked(
@@ -90,10 +95,12 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
   const UnitState state = simple
                               ? UnitState{modRunholdSimple::CurrentModuleState().running,
                                           modRunholdSimple::CurrentModuleState().cancelRequested,
-                                          modRunholdSimple::CurrentModuleState().commandLine}
+                                          modRunholdSimple::CurrentModuleState().commandLine,
+                                          modRunholdSimple::CurrentModuleState().exitCode}
                               : UnitState{modRunholdEnhanced::CurrentModuleState().running,
                                           modRunholdEnhanced::CurrentModuleState().cancelRequested,
-                                          modRunholdEnhanced::CurrentModuleState().commandLine};
+                                          modRunholdEnhanced::CurrentModuleState().commandLine,
+                                          modRunholdEnhanced::CurrentModuleState().exitCode};
 
   if (outermost) {
     if (fake_.OpenHandleCount() != 0) {
@@ -132,6 +139,7 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
 
   switch (end.outcome) {
     case Outcome::kReturned:
+      CheckExitCode(start, end, state.exitCode, outputs);
       if (outputs != nullptr) {
         const std::int32_t number = outputs->errorNumber;
         if (number < 0 || number > kHighestErrorNumber) {
@@ -165,6 +173,36 @@ void CheckedCalls::Check(const Start& start, const End& end, const EnhancedArgs*
     case Outcome::kRunawayWait:
       break;  // the fake's own stop for a wait that would never end
   }
+}
+
+// A call that saw its program end asks for the code last, before it lets the handle go,
+// and leaves what that query got; any other that returns leaves none, but the enhanced
+// unit's busy refusal, which changes nothing.
+void CheckedCalls::CheckExitCode(const Start& start, const End& end,
+                                 const std::optional<std::uint32_t>& exitCode,
+                                 const EnhancedArgs* outputs) {
+  if (outputs != nullptr && outputs->errorNumber == modRunholdEnhanced::error::kAlreadyRunning) {
+    if (exitCode != start.exitCodeBefore) Violation(start, "a busy refusal changed the exit code");
+    return;
+  }
+  if (end.result != host::kTrue) {
+    if (exitCode) Violation(start, "an exit code after a call that did not see its program end");
+    return;
+  }
+  const auto& queries = fake_.ExitCodeQueries();
+  if (queries.size() <= start.exitCodeQueriesBefore) {
+    Violation(start, "True without asking for the exit code");
+    return;
+  }
+  const host::fake::FakeHost::ExitCodeQuery& last = queries.back();
+  const auto& opens = fake_.OpenProcessCalls();
+  if (opens.size() <= start.openProcessCallsBefore ||
+      last.handle != opens[start.openProcessCallsBefore].handle) {
+    Violation(start, "the exit code was asked of another handle than the one waited on");
+  }
+  const std::optional<std::uint32_t> got =
+      last.answer != 0 ? std::optional<std::uint32_t>(last.exitCode) : std::nullopt;
+  if (exitCode != got) Violation(start, "the exit code is not what the last query got");
 }
 
 // The enhanced unit raises to its caller only the caller's own mistakes (arguments that

@@ -1,8 +1,10 @@
 // Calls of both launcher units on a fake host, with the invariants that must hold after
 // every return or throw: every opened process handle closed, every started timer stopped
-// (but one whose KillTimer failed), the running flags False and the stored command lines
-// and cancel flags as the unit's rules leave them, and no exception out of a call but
-// those the unit lets through to its caller:
+// (but one whose KillTimer failed), the running flags False, the stored command lines
+// and cancel flags as the unit's rules leave them, after a call that returned True the
+// exit code that its last query got (none when the query failed) and none after one
+// that returned False (the enhanced unit's busy refusal aside, which changes nothing),
+// and no exception out of a call but those the unit lets through to its caller:
 // - the simple unit: no run-time error at all;
 // - the enhanced unit: the caller's mistakes (a control whose climb to a form fails: 13,
 //   91, 438; an array with nothing at its lower bound or with more dimensions: 9; a cycle
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,7 +65,9 @@ class CheckedCalls {
     Unit unit;
     host::Text commandLine;
     host::Text commandLineBefore;
+    std::optional<std::uint32_t> exitCodeBefore;
     std::size_t openProcessCallsBefore;
+    std::size_t exitCodeQueriesBefore;
     std::size_t faultsFiredBefore;
     std::set<std::int32_t> mayRaise;
   };
@@ -75,6 +80,8 @@ class CheckedCalls {
   template <typename Call>
   host::Boolean Checked(Start start, Call&& call, const EnhancedArgs* outputs);
   void Check(const Start& start, const End& end, const EnhancedArgs* outputs, bool outermost);
+  void CheckExitCode(const Start& start, const End& end,
+                     const std::optional<std::uint32_t>& exitCode, const EnhancedArgs* outputs);
   bool RaiseAllowed(const Start& start, std::int32_t number) const;
   void Violation(const Start& start, const std::string& what);
 

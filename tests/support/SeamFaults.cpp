@@ -16,7 +16,8 @@ Fault Raises(std::int32_t number, std::int32_t lastError) {
 }
 
 // Memory can run out inside any call that takes something; CloseHandle and KillTimer only
-// give back, and one that threw would have given back nothing, so they only fail.
+// give back, and one that threw would have given back nothing, so they only fail, as does
+// GetExitCodeProcess, which only reads.
 std::vector<Fault> WaysOf(Call call) {
   switch (call) {
     case Call::kOpenProcess:
@@ -31,6 +32,10 @@ std::vector<Fault> WaysOf(Call call) {
               kOutOfMemory};
     case Call::kCloseHandle:
       return {Failure(6)};
+    case Call::kGetExitCodeProcess:
+      // Denied, as the waiting handle's own access would be, and the code of a program
+      // that still runs.
+      return {Failure(6), Failure(5), Odd(win::kStillActive)};
     case Call::kFormatMessage:
       // A count beyond the buffer, a count of characters never written, and a system
       // function that cannot be reached.

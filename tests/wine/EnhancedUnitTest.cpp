@@ -126,6 +126,30 @@ TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRun
   EXPECT_EQ(::KillTimer(nullptr, CurrentModuleState().timerId), FALSE);
 }
 
+// The child's code, small and large, from a program that ends within the first wait and
+// from one that the loop sees end.
+TEST_F(EnhancedUnitOnWineTest, ExitCodeOfTheProgramComesBack) {
+  for (const std::uint32_t code : {0u, 3u, 259u, 0xFFFFFFFEu}) {
+    for (const wchar_t* runsFor : {L"0", L"1200"}) {
+      SCOPED_TRACE(std::to_string(code) + " after " +
+                   host::Utf8FromText(host::win32::FromWide(runsFor)) + " ms");
+      const EnhancedOutcome outcome =
+          CallEnhanced({.commandLine = wine_test::ChildCommandLineWith(
+                            L"exit " + std::to_wstring(code) + L" " + runsFor),
+                        .control = ui_.textBox});
+      ASSERT_EQ(outcome.result, host::kTrue) << host::Utf8FromText(outcome.errorText);
+      const host::Variant exitCode = F_7_AB_1_RunholdEnhancedExitCode();
+      ASSERT_FALSE(exitCode.IsEmpty());
+      EXPECT_EQ(static_cast<std::uint32_t>(exitCode.ToLong()), code);
+      std::cout << "[ exit code ] " << code << " read as " << exitCode.ToLong() << "\n";
+    }
+  }
+  const EnhancedOutcome failed =
+      CallEnhanced({.commandLine = u"Z:\\runheld\\missing\\program.exe", .control = ui_.textBox});
+  EXPECT_EQ(failed.errorNumber, error::kLaunchFailed);
+  EXPECT_TRUE(F_7_AB_1_RunholdEnhancedExitCode().IsEmpty()) << "a failed start has none";
+}
+
 TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
   const Text commandLine = u"Z:\\runheld\\missing\\program.exe";
   const EnhancedOutcome outcome =

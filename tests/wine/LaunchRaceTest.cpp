@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 #include "UnitRuns.h"
+#include "launchers/modRunholdEnhanced.h"
+#include "launchers/modRunholdSimple.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) 
     SCOPED_TRACE(run);
     const wine_test::SimpleRun simple = wine_test::RunSimpleOnce(endsAtOnce);
     EXPECT_EQ(simple.result, host::kTrue);
+    // The launch's own handle answers although the program ended before the open.
+    EXPECT_EQ(modRunholdSimple::F_7_AB_1_RunholdSimpleExitCode().ToLong(), 0);
     EXPECT_TRUE(simple.boxPrompts.empty()) << host::Utf8FromText(
         host::win32::FromWide(simple.boxPrompts.empty() ? L"" : simple.boxPrompts[0]));
 
@@ -46,6 +50,7 @@ TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) 
         wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox);
     EXPECT_EQ(enhanced.result, host::kTrue);
     EXPECT_EQ(enhanced.errorNumber, 0) << host::Utf8FromText(enhanced.errorText);
+    EXPECT_EQ(modRunholdEnhanced::F_7_AB_1_RunholdEnhancedExitCode().ToLong(), 0);
     if (run == 1) handlesAfterFirstRun = wine_test::OwnHandleCount();
   }
   if (handlesAfterFirstRun) {

@@ -100,6 +100,28 @@ TEST_F(SimpleUnitOnWineTest, MissingProgramShowsTheLaunchFailureBox) {
   EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), commandLine);
 }
 
+// The child's code, small and large, from a program that ends within the first wait and
+// from one that the loop sees end.
+TEST_F(SimpleUnitOnWineTest, ExitCodeOfTheProgramComesBack) {
+  for (const std::uint32_t code : {0u, 3u, 259u, 0xFFFFFFFEu}) {
+    for (const wchar_t* runsFor : {L"0", L"1200"}) {
+      SCOPED_TRACE(std::to_string(code) + " after " +
+                   host::Utf8FromText(host::win32::FromWide(runsFor)) + " ms");
+      const Text commandLine =
+          wine_test::ChildCommandLineWith(L"exit " + std::to_wstring(code) + L" " + runsFor);
+      ASSERT_EQ(F_7_AB_1_RunholdSimple(commandLine), host::kTrue);
+      const host::Variant exitCode = F_7_AB_1_RunholdSimpleExitCode();
+      ASSERT_FALSE(exitCode.IsEmpty());
+      EXPECT_EQ(static_cast<std::uint32_t>(exitCode.ToLong()), code);
+      std::cout << "[ exit code ] " << code << " read as " << exitCode.ToLong() << "\n";
+    }
+  }
+  const Text missing = u"Z:\\runheld\\missing\\program.exe";
+  wine_test::MessageBoxCloser closer(IDOK);
+  EXPECT_EQ(F_7_AB_1_RunholdSimple(missing), host::kFalse);
+  EXPECT_TRUE(F_7_AB_1_RunholdSimpleExitCode().IsEmpty()) << "a failed start has none";
+}
+
 void CALLBACK CancelSimpleUnitOnce(HWND, UINT, UINT_PTR timer, DWORD) {
   ::KillTimer(nullptr, timer);
   F_7_AB_1_CancelRunholdSimple();

@@ -74,7 +74,9 @@ TEST(LaunchProgramTest, MapsStartFailuresToTheRunTimesErrors) {
   }
 }
 
-TEST(LaunchProgramTest, KeepsOneHandleOfTheProgramOnlyUntilItsIdIsOpened) {
+// The launch keeps the program's own handle, which outlives the caller's open for the
+// exit code, and goes with the caller's handle.
+TEST(LaunchProgramTest, KeepsTheProgramsOwnHandleUntilTheCallerClosesTheOneItOpened) {
   auto& host = InstalledHost();
   wine_test::ChildEvents events(L"launch");
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
@@ -89,19 +91,58 @@ TEST(LaunchProgramTest, KeepsOneHandleOfTheProgramOnlyUntilItsIdIsOpened) {
   host::ProcessHandle process =
       host.OpenProcess(host::win::kSynchronize, false, static_cast<std::uint32_t>(processId));
   ASSERT_NE(process, 0u);
-  EXPECT_EQ(host.LastSystemError(), 0) << "releasing the kept handle replaced the open's code";
+  EXPECT_EQ(host.LastSystemError(), 0);
   if (before) {
-    EXPECT_EQ(wine_test::OwnHandleCount(), *before + 1) << "only the caller's own handle is left";
+    EXPECT_EQ(wine_test::OwnHandleCount(), *before + 2) << "the caller's and the program's own";
   }
   EXPECT_EQ(host.WaitForSingleObject(process, 0), host::win::kWaitTimeout);
+  std::uint32_t exitCode = 0;
+  EXPECT_NE(host.GetExitCodeProcess(process, exitCode), 0);
+  EXPECT_EQ(exitCode, host::win::kStillActive);
   events.Quit();
   EXPECT_EQ(host.WaitForSingleObject(process, 10000), host::win::kWaitObject0);
+  EXPECT_NE(host.GetExitCodeProcess(process, exitCode), 0);
+  EXPECT_EQ(exitCode, 1u) << "the child's code when told to quit";
   EXPECT_NE(host.CloseHandle(process), 0);
+  EXPECT_EQ(host.LastSystemError(), 0) << "letting the kept handle go replaced the close's code";
   if (before) {
     EXPECT_EQ(wine_test::OwnHandleCount(), before);
   } else {
     std::cout << "[ note ] the system's handle table cannot be read here\n";
   }
+}
+
+// The units open with SYNCHRONIZE only, which may not ask for the exit code; the host
+// answers from the launch's own handle, for codes of every size.
+TEST(LaunchProgramTest, ExitCodeComesThroughAHandleThatMayOnlyWait) {
+  auto& host = InstalledHost();
+  for (const std::uint32_t code : {0u, 3u, 259u, 0xC0000005u, 0xFFFFFFFEu}) {
+    SCOPED_TRACE(code);
+    const auto processId = static_cast<std::uint32_t>(
+        host.LaunchProgram(wine_test::ChildCommandLineWith(L"exit " + std::to_wstring(code))));
+    const host::ProcessHandle process = host.OpenProcess(host::win::kSynchronize, false, processId);
+    ASSERT_NE(process, 0u);
+    EXPECT_EQ(host.WaitForSingleObject(process, 10000), host::win::kWaitObject0);
+    std::uint32_t exitCode = 0;
+    EXPECT_NE(host.GetExitCodeProcess(process, exitCode), 0);
+    EXPECT_EQ(exitCode, code);
+    host.CloseHandle(process);
+  }
+
+  // A handle of any other origin is asked itself, and one that may only wait is refused:
+  // the reason for keeping the launch's own.
+  const auto processId =
+      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+  const host::ProcessHandle opened = host.OpenProcess(host::win::kSynchronize, false, processId);
+  UniqueHandle second(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(::WaitForSingleObject(second.get(), 10000), WAIT_OBJECT_0);
+  std::uint32_t exitCode = 7;
+  EXPECT_EQ(host.GetExitCodeProcess(reinterpret_cast<host::ProcessHandle>(second.get()), exitCode),
+            0);
+  EXPECT_EQ(host.LastSystemError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(exitCode, 7u);
+  host.CloseHandle(opened);
 }
 
 // A program that ends before its caller opens it: the id must still name it, not fail
@@ -358,6 +399,60 @@ TEST(MessageBoxTest, AYesNoBoxDismissedWithoutAnAnswerSaysNo) {
     EXPECT_EQ(closer.Boxes().size(), 1u);
     EXPECT_EQ(host.ShowMessageBox(u"Done.", host::msgbox::kOkOnly, u"Told"), host::msgbox::kOk);
   }
+}
+
+// For a program with nobody at the desktop: each box goes to the receiver, none opens,
+// and its answer is read as a real box's would be.
+TEST(MessageBoxTest, AReceiverTakesEachBoxInsteadOfTheScreen) {
+  struct Received {
+    host::Text title;
+    host::Text prompt;
+    std::int32_t buttons;
+  };
+  std::vector<Received> received;
+  std::int32_t answer = 0;
+  int ownerAsked = 0;
+  host::win32::Win32HostOptions options;
+  options.appTitle = u"My tool";
+  options.boxOwner = [&ownerAsked]() -> HWND {
+    ++ownerAsked;
+    return nullptr;
+  };
+  options.boxReceiver = [&](const host::Text& title, const host::Text& prompt,
+                            std::int32_t buttons) {
+    received.push_back({title, prompt, buttons});
+    return answer;
+  };
+  host::win32::Win32Host host(std::move(options));
+
+  struct Case {
+    std::int32_t buttons;
+    std::optional<host::Text> title;
+    std::int32_t receiverAnswers;
+    std::int32_t answer;
+    host::Text titleReceived;
+  };
+  const Case cases[] = {
+      {host::msgbox::kOkOnly, std::nullopt, host::msgbox::kOk, host::msgbox::kOk, u"My tool"},
+      {host::msgbox::kYesNo, u"Asking", host::msgbox::kYes, host::msgbox::kYes, u"Asking"},
+      {host::msgbox::kYesNo, u"Asking", host::msgbox::kNo, host::msgbox::kNo, u"Asking"},
+      {host::msgbox::kYesNo, std::nullopt, host::msgbox::kOk, host::msgbox::kNo, u"My tool"},
+      {host::msgbox::kOkOnly, u"Told", host::msgbox::kNo, host::msgbox::kOk, u"Told"},
+  };
+  wine_test::MessageBoxCloser closer(IDOK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receiverAnswers);
+    answer = c.receiverAnswers;
+    received.clear();
+    EXPECT_EQ(host.ShowMessageBox(u"First line\r\nSecond line", c.buttons, c.title), c.answer);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].title, c.titleReceived);
+    EXPECT_EQ(received[0].prompt, u"First line\r\nSecond line");
+    EXPECT_EQ(received[0].buttons, c.buttons);
+  }
+  wine_test::PumpFor(200);  // the closer's timer has looked for boxes meanwhile
+  EXPECT_TRUE(closer.Boxes().empty()) << "a box opened on the screen";
+  EXPECT_EQ(ownerAsked, 0);
 }
 
 TEST(PathFindOnPathTest, FindsProgramsOnTheSearchPathOnly) {

@@ -23,7 +23,8 @@ host::Boolean EnhancedCall::Run() {
 StateSnapshot StateSnapshot::Take() {
   const ModuleState& state = CurrentModuleState();
   return StateSnapshot{state.running,       state.commandLine, state.targetWindow,
-                       state.targetControl, state.formWindow,  state.targetPropertyName};
+                       state.targetControl, state.formWindow,  state.targetPropertyName,
+                       state.exitCode};
 }
 
 EnhancedTest::EnhancedTest() : scope_(fake) {

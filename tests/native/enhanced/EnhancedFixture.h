@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct StateSnapshot {
   host::ObjectRef targetControl;
   host::WindowHandle formWindow;
   Text targetPropertyName;
+  std::optional<std::uint32_t> exitCode;
   static StateSnapshot Take();
 };
 

@@ -469,6 +469,9 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
       break;
   }
   EXPECT_EQ(after.targetPropertyName, before.targetPropertyName);
+  // The earlier run's exit code goes with any other end; a busy refusal changes nothing.
+  ASSERT_TRUE(before.exitCode.has_value());
+  EXPECT_EQ(after.exitCode, row.insideRun ? before.exitCode : std::nullopt);
   switch (row.target) {
     case TargetAfter::kUnchanged:
       EXPECT_EQ(after.targetWindow, before.targetWindow);

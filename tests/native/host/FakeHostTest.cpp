@@ -51,6 +51,32 @@ TEST(FakeHostTest, ScriptedWaitsComeFirstAndStillTakeTheirTimeout) {
   fake.CloseHandle(handle);
 }
 
+// As the system answers: STILL_ACTIVE while it runs, the program's own code once it has
+// ended, nothing for a handle that is gone.
+TEST(FakeHostTest, ExitCodeIsStillActiveWhileTheProgramRunsThenItsOwn) {
+  FakeHost fake;
+  FakeHost::Launch launch;
+  launch.lifetimeMs = 800;
+  launch.exitCode = 0xC0000005;
+  fake.QueueLaunch(launch);
+  const auto pid = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
+  const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, pid);
+  std::uint32_t code = 1;
+
+  EXPECT_EQ(fake.GetExitCodeProcess(handle, code), 1);
+  EXPECT_EQ(code, win::kStillActive);
+  EXPECT_EQ(fake.WaitForSingleObject(handle, 1000), win::kWaitObject0);
+  EXPECT_EQ(fake.GetExitCodeProcess(handle, code), 1);
+  EXPECT_EQ(code, 0xC0000005u);
+  EXPECT_EQ(fake.LastSystemError(), 0);
+
+  fake.CloseHandle(handle);
+  code = 1;
+  EXPECT_EQ(fake.GetExitCodeProcess(handle, code), 0);
+  EXPECT_EQ(fake.LastSystemError(), 6);
+  EXPECT_EQ(code, 1u) << "a failed query leaves the caller's variable alone";
+}
+
 TEST(FakeHostTest, UnknownHandlesFailWithInvalidHandle) {
   FakeHost fake;
   EXPECT_EQ(fake.WaitForSingleObject(0x1234, 500), win::kWaitFailed);

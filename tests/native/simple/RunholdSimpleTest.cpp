@@ -87,12 +87,14 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 const Text kBlank = u"The command line to F_7_AB_1_RunholdSimple is blank.";
 const ModuleState kIdle{};
 const ModuleState kIdleWithPendingCancel{
-    .cancelRequested = kTrue, .commandLine = u"", .running = kFalse};
+    .cancelRequested = kTrue, .commandLine = u"", .running = kFalse, .exitCode = std::nullopt};
 
 const Text kZeroIdPrompt =
     u"An error occurred with the Shell command: \r\n\"app.exe\"\r\nError: 0\r\n";
-const ModuleState kAppLaunchedNotWaiting{
-    .cancelRequested = kFalse, .commandLine = u"app.exe", .running = kFalse};
+const ModuleState kAppLaunchedNotWaiting{.cancelRequested = kFalse,
+                                         .commandLine = u"app.exe",
+                                         .running = kFalse,
+                                         .exitCode = std::nullopt};
 
 FakeHost::Launch ZeroIdLaunch() {
   FakeHost::Launch launch;
@@ -153,7 +155,8 @@ std::vector<FailureCase> FailureCases() {
                    u"Error: 53\r\nFile not found"},
        .stateAfter = {.cancelRequested = kTrue,
                       .commandLine = u"  missing.exe ",
-                      .running = kFalse},
+                      .running = kFalse,
+                      .exitCode = std::nullopt},
        .launches = {u"  missing.exe "},
        .waits = 0},
       {.name = "LaunchGivesProcessIdZero",
@@ -295,6 +298,14 @@ TEST_P(RunholdSimpleFailureTest, ResultMessagesStateAndHandles) {
   ExpectState(c.stateAfter);
   EXPECT_EQ(LaunchedCommandLines(fake_), c.launches);
   EXPECT_EQ(fake_.WaitCount(), c.waits);
+  // The programs here end with the fake's default code, 0.
+  const host::Variant exitCode = modRunholdSimple::F_7_AB_1_RunholdSimpleExitCode();
+  if (c.result == kTrue) {
+    ASSERT_FALSE(exitCode.IsEmpty());
+    EXPECT_EQ(exitCode.ToLong(), 0);
+  } else {
+    EXPECT_TRUE(exitCode.IsEmpty()) << "a call that did not see its program end";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunholdSimpleFailureTest, ::testing::ValuesIn(FailureCases()),
