@@ -185,7 +185,7 @@ wait_for_jobs_except_xvfb() {
 rig_start_desktop() {
   local arch=$1 template=$2 folder=$3 display=$4 keeper=$5
   mkdir -p "$folder"
-  cp -a --reflink=auto "$template" "$folder/prefix"
+  rig_copy_prefix "$template" "$folder/prefix"
   local prefix="$folder/prefix" ready="$folder/keeper-ready"
   (
     export WINEPREFIX="$prefix" DISPLAY="$display"
@@ -201,6 +201,19 @@ rig_start_desktop() {
   [ -e "$ready" ] || { rig_log "the desktop keeper of $folder did not start"; return 1; }
   printf 'export DISPLAY=%q WINEPREFIX=%q WINEARCH=%q\n' "$display" "$prefix" "$arch" \
     >"$folder.env"
+}
+
+# rig_copy_prefix <template> <copy>: a prefix of its own that costs little disk. The
+# programs, libraries, fonts and code page tables (nearly all of a prefix's 600 MB to
+# 1 GB) are hard links to the template's, since nothing writes them in place (a test
+# that hides a program renames its own folder's entry); every other file, the registry
+# and the .ini files among them, is a copy.
+rig_copy_prefix() {
+  cp -al "$1" "$2"
+  find "$2" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.sys' -o -iname '*.drv' \
+      -o -iname '*.nls' -o -iname '*.fon' -o -iname '*.ttf' -o -iname '*.vxd' -o -iname '*.ocx' \
+      -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' -o -iname '*.ds' -o -iname '*.msstyles' \) \
+    -exec sh -c 'for file; do cp -p "$file" "$file.copy" && mv "$file.copy" "$file"; done' sh {} +
 }
 
 # Starts the keeper in the background with none of our descriptors: a program that a
