@@ -15,6 +15,7 @@
 //   WindowDc                GetDC: ReleaseDC with the same window  (wil::unique_hdc_window)
 //   SelectedObject          SelectObject: the object it replaced selected again
 //                                                              (wil::unique_select_object)
+//   SavedDcState            SaveDC: RestoreDC to that state
 //   UniqueProcessInformation  CreateProcess: its process and thread handles
 //                                                   (wil::unique_process_information)
 #pragma once
@@ -157,6 +158,22 @@ class SelectedObject {
  private:
   HDC dc_;
   HGDIOBJ previous_;
+};
+
+// A device context's settings (colours, modes, selected objects) as they were, given back
+// when the owner goes: for drawing into a context that its owner goes on drawing with.
+class SavedDcState {
+ public:
+  explicit SavedDcState(HDC dc) : dc_(dc), saved_(::SaveDC(dc)) {}
+  ~SavedDcState() {
+    if (saved_ != 0) ::RestoreDC(dc_, saved_);
+  }
+  SavedDcState(const SavedDcState&) = delete;
+  SavedDcState& operator=(const SavedDcState&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
 };
 
 // What CreateProcess gives: the new process's handle and its first thread's, each

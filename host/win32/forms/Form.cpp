@@ -1,6 +1,7 @@
 #include "host/win32/forms/Form.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "host/win32/WideText.h"
@@ -145,10 +146,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Control::RouteCommand(wParam, lParam);
       return 0;
-    case WM_DRAWITEM:
-      // Command buttons draw themselves.
-      if (Control::RouteDrawItem(lParam)) return TRUE;
+    case WM_NOTIFY:
+      if (std::optional<LRESULT> answer = Control::RouteNotify(lParam)) return *answer;
       return ::DefWindowProcW(window_, message, wParam, lParam);
+    case DM_GETDEFID:
+      return DefaultButtonId();
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
         // The close box, Alt+F4 and the system menu all come this way; the system turns
@@ -195,6 +197,16 @@ bool Form::QueryUnload(std::int16_t reason) {
   Boolean cancel = kFalse;
   RaiseEvent(args_.onQueryUnload, cancel, reason);
   return cancel == kFalse;
+}
+
+// The focused push button, as the default follows the focus; a form has no default
+// button of its own.
+LRESULT Form::DefaultButtonId() const {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr || !::IsChild(window_, focus)) return 0;
+  const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, 0, 0);
+  if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) return 0;
+  return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
 }
 
 void Form::OnClose() {

@@ -64,6 +64,8 @@ class Form final : public Object,
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool QueryUnload(std::int16_t reason);
+  // DM_GETDEFID's answer.
+  LRESULT DefaultButtonId() const;
   // A close request: from the control menu (close box, Alt+F4, system menu) while
   // closingFromControlMenu_ is set, otherwise from another program.
   void OnClose();
