@@ -16,6 +16,7 @@
 //   SelectedObject          SelectObject: the object it replaced selected again
 //                                                              (wil::unique_select_object)
 //   SavedDcState            SaveDC: RestoreDC to that state
+//   UniqueHook              SetWindowsHookEx: UnhookWindowsHookEx  (wil::unique_hhook)
 //   UniqueProcessInformation  CreateProcess: its process and thread handles
 //                                                   (wil::unique_process_information)
 #pragma once
@@ -110,6 +111,9 @@ struct GdiObjectCloser : NullIsNone {
 struct DcDeleter : NullIsNone {
   void operator()(HDC dc) const { ::DeleteDC(dc); }
 };
+struct HookRemover : NullIsNone {
+  void operator()(HHOOK hook) const { ::UnhookWindowsHookEx(hook); }
+};
 
 using UniqueHandle = UniqueResource<HANDLE, HandleCloser>;
 using UniqueFileHandle = UniqueResource<HANDLE, FileHandleCloser>;
@@ -121,6 +125,7 @@ using UniqueWindow = UniqueResource<HWND, WindowDestroyer>;
 using UniqueFont = UniqueResource<HFONT, GdiObjectCloser>;
 using UniqueBitmap = UniqueResource<HBITMAP, GdiObjectCloser>;
 using UniqueDc = UniqueResource<HDC, DcDeleter>;
+using UniqueHook = UniqueResource<HHOOK, HookRemover>;
 
 // A window's device context, given back to that window; a null window is the screen.
 class WindowDc {
