@@ -14,6 +14,7 @@
 #include "host/win32/forms/EventHandlers.h"
 #include "host/win32/forms/HostOptions.h"
 #include "host/win32/forms/MessageLoop.h"
+#include "host/win32/forms/QuitFromOutside.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr char16_t kAppTitle[] = u"Runheld";
 
 int RunTestForm() {
   app::shell::FrmTestWindow window;
+  // Another program's WM_QUIT closes the form as any close from outside does.
+  const forms::QuitFromOutside quitFromOutside;
   window.Show();
   return forms::RunMessageLoopUntil(
       [&] { return !window.IsLoaded() && forms::RunningEventHandlerCount() == 0; });

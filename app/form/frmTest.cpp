@@ -89,12 +89,16 @@ void RunEnhanced(const frmTest::Controls& controls, const Text& commandLine,
             host::DecimalText(errorNumber) + u"\r\n" + u"Error Description: " + errorText);
 }
 
-// A No keeps the form; a Yes lets it go and cancels that unit's wait.
+// A No keeps the form; a Yes lets it go and cancels that unit's wait. A form closed
+// from outside while the question was open is gone, its waits cancelled: the question
+// was taken down and counts as a No.
 void AskAboutWaitingUnit(const Text& unitName, const Text& commandLine, const Text& title,
-                         host::Boolean& cancelUnload, host::Variant (*cancel)()) {
+                         const frmTest::Form& form, host::Boolean& cancelUnload,
+                         host::Variant (*cancel)()) {
   const Text prompt = u"The shelled program in " + unitName + u": " + u"\r\n" + commandLine +
                       u"\r\n" + kStillRunning;
-  if (host::Current().ShowMessageBox(prompt, host::msgbox::kYesNo, title) == host::msgbox::kNo) {
+  const std::int32_t answer = host::Current().ShowMessageBox(prompt, host::msgbox::kYesNo, title);
+  if (answer == host::msgbox::kNo || !form.isLoaded()) {
     cancelUnload = host::kTrue;
   } else {
     cancel();
@@ -103,10 +107,10 @@ void AskAboutWaitingUnit(const Text& unitName, const Text& commandLine, const Te
 
 }  // namespace
 
-frmTest::frmTest(Controls controls, std::function<void()> unloadForm)
-    : controls_(std::move(controls)), unloadForm_(std::move(unloadForm)) {}
+frmTest::frmTest(Controls controls, Form form)
+    : controls_(std::move(controls)), form_(std::move(form)) {}
 
-void frmTest::btnClose_Click() { unloadForm_(); }
+void frmTest::btnClose_Click() { form_.unload(); }
 
 void frmTest::btnShellToNotepad_Click() {
   if (!NotepadIsOnSearchPath()) {
@@ -147,7 +151,8 @@ void frmTest::optSimple_Click() {
 
 // A close from outside the program (a session end, another program) cannot wait for an
 // answer: both waits are cancelled silently. Otherwise each waiting unit is asked about
-// on its own; one No keeps the form, and no later answer lets it go again.
+// on its own; one No keeps the form, and no later answer lets it go again. Once a close
+// from outside has taken the form meanwhile, no answer can keep it: nothing more is asked.
 void frmTest::Form_QueryUnload(host::Boolean& cancelUnload, std::int16_t unloadReason) {
   if (unloadReason != host::unload_reason::kFormControlMenu &&
       unloadReason != host::unload_reason::kFormCode) {
@@ -156,13 +161,16 @@ void frmTest::Form_QueryUnload(host::Boolean& cancelUnload, std::int16_t unloadR
     return;
   }
   if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {
-    AskAboutWaitingUnit(
-        u"RunholdEnhanced", modRunholdEnhanced::F_7_AB_1_RunholdEnhancedCommandLine(),
-        u"RunholdEnhanced", cancelUnload, &modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced);
+    AskAboutWaitingUnit(u"RunholdEnhanced",
+                        modRunholdEnhanced::F_7_AB_1_RunholdEnhancedCommandLine(),
+                        u"RunholdEnhanced", form_, cancelUnload,
+                        &modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced);
+    if (!form_.isLoaded()) return;
   }
   if (modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kTrue) {
     AskAboutWaitingUnit(u"RunholdSimple", modRunholdSimple::F_7_AB_1_RunholdSimpleCommandLine(),
-                        u"Runhold", cancelUnload, &modRunholdSimple::F_7_AB_1_CancelRunholdSimple);
+                        u"Runhold", form_, cancelUnload,
+                        &modRunholdSimple::F_7_AB_1_CancelRunholdSimple);
   }
 }
 

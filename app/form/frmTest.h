@@ -23,9 +23,17 @@ class frmTest {
     host::ObjectRef optDisplayByHWnd;
   };
 
-  // `unloadForm` unloads the form as the program's own code does (QueryUnload with
-  // reason 1 first, which may keep it).
-  frmTest(Controls controls, std::function<void()> unloadForm);
+  // What the handlers ask of the form itself.
+  struct Form {
+    // Unloads the form as the program's own code does (QueryUnload with reason 1 first,
+    // which may keep it).
+    std::function<void()> unload;
+    // False once the form has been unloaded, which a close from outside can do while a
+    // handler waits for an answer.
+    std::function<bool()> isLoaded;
+  };
+
+  frmTest(Controls controls, Form form);
 
   void btnClose_Click();
   void btnShellToNotepad_Click();
@@ -35,7 +43,7 @@ class frmTest {
 
  private:
   Controls controls_;
-  std::function<void()> unloadForm_;
+  Form form_;
 };
 
 }  // namespace app

@@ -32,9 +32,18 @@ FrmTestWindow::FrmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
     return found != controls.end() ? found->second : nullptr;
   });
   std::weak_ptr<forms::Form> form = form_;
-  slot_->handlers = std::make_shared<frmTest>(std::move(handled), [form] {
-    if (std::shared_ptr<forms::Form> loaded = form.lock()) loaded->Unload();
-  });
+  frmTest::Form operations{
+      .unload =
+          [form] {
+            if (std::shared_ptr<forms::Form> loaded = form.lock()) loaded->Unload();
+          },
+      .isLoaded =
+          [form] {
+            std::shared_ptr<forms::Form> loaded = form.lock();
+            return loaded != nullptr && loaded->IsLoaded();
+          },
+  };
+  slot_->handlers = std::make_shared<frmTest>(std::move(handled), std::move(operations));
 }
 
 FrmTestWindow::~FrmTestWindow() { slot_->handlers.reset(); }

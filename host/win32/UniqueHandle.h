@@ -15,6 +15,8 @@
 //   WindowDc                GetDC: ReleaseDC with the same window  (wil::unique_hdc_window)
 //   SelectedObject          SelectObject: the object it replaced selected again
 //                                                              (wil::unique_select_object)
+//   SavedDcState            SaveDC: RestoreDC to that state
+//   UniqueHook              SetWindowsHookEx: UnhookWindowsHookEx  (wil::unique_hhook)
 //   UniqueProcessInformation  CreateProcess: its process and thread handles
 //                                                   (wil::unique_process_information)
 #pragma once
@@ -109,6 +111,9 @@ struct GdiObjectCloser : NullIsNone {
 struct DcDeleter : NullIsNone {
   void operator()(HDC dc) const { ::DeleteDC(dc); }
 };
+struct HookRemover : NullIsNone {
+  void operator()(HHOOK hook) const { ::UnhookWindowsHookEx(hook); }
+};
 
 using UniqueHandle = UniqueResource<HANDLE, HandleCloser>;
 using UniqueFileHandle = UniqueResource<HANDLE, FileHandleCloser>;
@@ -120,6 +125,7 @@ using UniqueWindow = UniqueResource<HWND, WindowDestroyer>;
 using UniqueFont = UniqueResource<HFONT, GdiObjectCloser>;
 using UniqueBitmap = UniqueResource<HBITMAP, GdiObjectCloser>;
 using UniqueDc = UniqueResource<HDC, DcDeleter>;
+using UniqueHook = UniqueResource<HHOOK, HookRemover>;
 
 // A window's device context, given back to that window; a null window is the screen.
 class WindowDc {
@@ -157,6 +163,22 @@ class SelectedObject {
  private:
   HDC dc_;
   HGDIOBJ previous_;
+};
+
+// A device context's settings (colours, modes, selected objects) as they were, given back
+// when the owner goes: for drawing into a context that its owner goes on drawing with.
+class SavedDcState {
+ public:
+  explicit SavedDcState(HDC dc) : dc_(dc), saved_(::SaveDC(dc)) {}
+  ~SavedDcState() {
+    if (saved_ != 0) ::RestoreDC(dc_, saved_);
+  }
+  SavedDcState(const SavedDcState&) = delete;
+  SavedDcState& operator=(const SavedDcState&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
 };
 
 // What CreateProcess gives: the new process's handle and its first thread's, each

@@ -84,6 +84,14 @@ rig_use_wine() {
   # 96 DPI. The form tests run themselves again at other resolutions and set 96 back
   # afterwards; a run killed meanwhile must not leave its resolution to the next.
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  # Wine's Light theme, as a new prefix has it and as Windows 10 and 11 always have a
+  # theme; set rather than trusted. The form tests turn it off in children of their own.
+  local theme='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
+  wine reg add "$theme" /v ThemeActive /t REG_SZ /d 1 /f >/dev/null 2>&1
+  wine reg add "$theme" /v DllName /t REG_SZ \
+    /d 'C:\windows\resources\themes\light\light.msstyles' /f >/dev/null 2>&1
+  wine reg add "$theme" /v ColorName /t REG_SZ /d Blue /f >/dev/null 2>&1
+  wine reg add "$theme" /v SizeName /t REG_SZ /d NormalSize /f >/dev/null 2>&1
   # Wine's own fonts (Tahoma, MS Sans Serif, Marlett for the title-bar buttons) are
   # packaged apart and not found by this Wine unless they sit in the prefix's Fonts.
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"

@@ -94,6 +94,14 @@ Step CloseForm(CloseWay way) {
         Check(form.SendSessionEnd(ending), L"the form refused the session end");
         break;
       }
+      case CloseWay::SessionEndUnasked:
+        Say(L"send WM_ENDSESSION(TRUE) with no WM_QUERYENDSESSION before it");
+        form.SendSessionEndUnasked();
+        break;
+      case CloseWay::QuitFromOutside:
+        Say(L"post WM_QUIT to the form's thread from outside (PostThreadMessage)");
+        form.PostQuitToItsThread();
+        break;
     }
   };
 }

@@ -23,6 +23,8 @@ const Ending kEndings[] = {
     {.name = L"alt_f4", .way = CloseWay::AltF4, .asks = true},
     {.name = L"session_end", .way = CloseWay::SessionEndSent, .asks = false},
     {.name = L"session_end_called_off", .way = CloseWay::SessionEndCalledOff, .asks = false},
+    {.name = L"session_end_unasked", .way = CloseWay::SessionEndUnasked, .asks = false},
+    {.name = L"posted_quit", .way = CloseWay::QuitFromOutside, .asks = false},
 };
 
 enum class OpenBox { None, Result, Question };
@@ -84,7 +86,8 @@ std::vector<State> States() {
                 ExpectProgramEnds()},
        .thenIgnored = {ExpectFormStaysOpen(), ExpectBox(kAppTitle, kSimpleTrue), ExpectFormOpen(),
                        CloseForm(CloseWay::CloseButton), ExpectProgramEnds()}},
-      // The close box was pressed and its question is still open.
+      // The close box was pressed and its question is still open. Once the form has
+      // gone the question can keep nothing: it goes too, answered No.
       {.name = L"question_open",
        .reach =
            Join({{StartProgram()},
@@ -92,10 +95,24 @@ std::vector<State> States() {
                  {CloseForm(CloseWay::CloseBox), SeeBox(kSimpleQuestionTitle, kSimpleQuestion)}}),
        .open = OpenBox::Question,
        .questions = {},
-       .then = {ExpectFormGoneProgramRunning(), simpleQuestion, ExpectBox(kAppTitle, kSimpleFalse),
+       .then = {ExpectFormGoneProgramRunning(), ExpectBox(kAppTitle, kSimpleFalse),
                 ExpectProgramEnds(), ExpectNotepadsStillRunning()},
        // The Yes answers the first close box.
        .thenIgnored = {ExpectFormStaysOpen(), simpleQuestion, ExpectBox(kAppTitle, kSimpleFalse),
+                       ExpectProgramEnds(), ExpectNotepadsStillRunning()}},
+      // Both wait and the first of the two questions is open: neither it nor the second
+      // one outlives the form.
+      {.name = L"questions_open",
+       .reach = Join(
+           {BothUnitsWaiting(),
+            {CloseForm(CloseWay::CloseBox), SeeBox(kEnhancedQuestionTitle, kEnhancedQuestion)}}),
+       .open = OpenBox::Question,
+       .questions = {},
+       .then = {ExpectFormGoneProgramRunning(), ExpectBox(kAppTitle, kEnhancedCancelled),
+                ExpectBox(kAppTitle, kSimpleFalse), ExpectProgramEnds(),
+                ExpectNotepadsStillRunning()},
+       .thenIgnored = {ExpectFormStaysOpen(), enhancedQuestion, simpleQuestion,
+                       ExpectBox(kAppTitle, kEnhancedCancelled), ExpectBox(kAppTitle, kSimpleFalse),
                        ExpectProgramEnds(), ExpectNotepadsStillRunning()}},
   };
 }

@@ -115,4 +115,18 @@ bool RunheldForm::SendSessionEnd(bool ending) const {
   return agreed != FALSE;
 }
 
+void RunheldForm::SendSessionEndUnasked() const {
+  constexpr UINT kAnswerMs = 30000;
+  DWORD_PTR ignored = 0;
+  Check(
+      ::SendMessageTimeoutW(window_, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, kAnswerMs, &ignored) != 0,
+      L"the form did not answer WM_ENDSESSION");
+}
+
+void RunheldForm::PostQuitToItsThread() const {
+  const DWORD thread = ::GetWindowThreadProcessId(window_, nullptr);
+  Check(thread != 0 && ::PostThreadMessageW(thread, WM_QUIT, 0, 0) != FALSE,
+        L"WM_QUIT could not be posted to the form's thread");
+}
+
 }  // namespace e2e

@@ -43,6 +43,10 @@ class RunheldForm {
   // with `ending` (FALSE: another program called the session end off). True when the
   // form agreed to the end.
   bool SendSessionEnd(bool ending) const;
+  // WM_ENDSESSION(TRUE) alone, with no query before it, as another program can send it.
+  void SendSessionEndUnasked() const;
+  // WM_QUIT posted to the thread of the form (PostThreadMessage), as another program can.
+  void PostQuitToItsThread() const;
 
  private:
   explicit RunheldForm(HWND window) : window_(window) {}

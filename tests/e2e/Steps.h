@@ -71,6 +71,8 @@ enum class CloseWay {
   SessionEnd,           // wineboot --end-session: the system ends the program afterwards
   SessionEndSent,       // WM_QUERYENDSESSION and WM_ENDSESSION(TRUE), and nobody ends the program
   SessionEndCalledOff,  // WM_QUERYENDSESSION, then WM_ENDSESSION(FALSE)
+  SessionEndUnasked,    // WM_ENDSESSION(TRUE) with no WM_QUERYENDSESSION before it
+  QuitFromOutside,      // WM_QUIT posted to the form's thread by another program
 };
 Step CloseForm(CloseWay way);
 

@@ -1,5 +1,5 @@
-// Option and command buttons as real windows: the group rules of option buttons, their
-// Click by mouse, keyboard and code, and a command button's Click by mouse and keyboard.
+// Option buttons as real windows: the group rules, their Click by mouse, keyboard and
+// code, and their frame's Enabled. (Command buttons: CommandButtonTest.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +7,6 @@
 
 #include "OwnFormTest.h"
 #include "TestSupport.h"
-#include "host/win32/forms/CommandButton.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/Frame.h"
 #include "host/win32/forms/OptionButton.h"
@@ -29,7 +28,6 @@ class ButtonsTest : public wine_test::OwnFormTest {
     frame_ = Frame::Create(*form_, frameArgs);
     first_ = MakeOption(u"First", 360, true, true, firstClicks_);
     second_ = MakeOption(u"Second", 720, false, false, secondClicks_);
-    button_ = AddCommandButton(u"Press", 2000, [this] { ++buttonClicks_; });
     form_->Show();
   }
 
@@ -67,10 +65,8 @@ class ButtonsTest : public wine_test::OwnFormTest {
   std::shared_ptr<Frame> frame_;
   std::shared_ptr<OptionButton> first_;
   std::shared_ptr<OptionButton> second_;
-  std::shared_ptr<CommandButton> button_;
   int firstClicks_ = 0;
   int secondClicks_ = 0;
-  int buttonClicks_ = 0;
   std::vector<std::int32_t> valuesAtClick_;
 };
 
@@ -115,26 +111,6 @@ TEST_F(ButtonsTest, ArrowKeysMoveTheSelectionWithinTheGroup) {
   PressKey(second_->Window(), VK_UP);
   EXPECT_EQ(Value(first_), host::kTrue);
   EXPECT_EQ(firstClicks_, 1);
-}
-
-TEST_F(ButtonsTest, ACommandButtonClicksByMouseSpaceAndEnter) {
-  ::SendMessageW(button_->Window(), BM_CLICK, 0, 0);
-  EXPECT_EQ(buttonClicks_, 1);
-
-  ::SetFocus(button_->Window());
-  PressKey(button_->Window(), VK_SPACE);
-  EXPECT_EQ(buttonClicks_, 2);
-  PressKey(button_->Window(), VK_RETURN);
-  EXPECT_EQ(buttonClicks_, 3);
-}
-
-TEST_F(ButtonsTest, ADisabledButtonTakesNoInputAndKeepsItsCaption) {
-  Set(button_, u"Enabled", Variant::FromBoolean(host::kFalse));
-  EXPECT_FALSE(::IsWindowEnabled(button_->Window()));
-  ::SetFocus(form_->Window());
-  PressKey(form_->Window(), VK_RETURN);
-  EXPECT_EQ(buttonClicks_, 0);
-  EXPECT_EQ(Get(button_, u"Caption").ToText(), u"Press");
 }
 
 TEST_F(ButtonsTest, AFramesEnabledIsItsOwnAndLeavesItsButtonsAlone) {

@@ -9,6 +9,9 @@ namespace wine_test {
 namespace {
 
 constexpr wchar_t kDpiVariable[] = L"RUNHELD_TEST_DPI";
+constexpr wchar_t kThemeVariable[] = L"RUNHELD_TEST_THEME";
+constexpr wchar_t kThemeManagerKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
 constexpr DWORD kUsualDpi = 96;
 // A child runs a handful of form tests; one that hangs is ended.
 constexpr DWORD kChildLimitMs = 90000;
@@ -44,6 +47,50 @@ class DesktopDpi {
   bool set_;
 };
 
+std::optional<std::wstring> ReadThemeActive() {
+  wchar_t value[8] = {};
+  DWORD size = sizeof(value);
+  if (::RegGetValueW(HKEY_CURRENT_USER, kThemeManagerKey, L"ThemeActive", RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::wstring(value);
+}
+
+bool WriteThemeActive(const std::wstring& value) {
+  host::win32::UniqueRegistryKey key;
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kThemeManagerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        key.put(), nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const auto size = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+  return ::RegSetValueExW(key.get(), L"ThemeActive", 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(value.c_str()), size) == ERROR_SUCCESS;
+}
+
+// The theme on or off for the processes started while it lives; the prefix's own
+// setting afterwards.
+class DesktopTheme {
+ public:
+  explicit DesktopTheme(std::optional<bool> active) : set_(active.has_value()) {
+    if (!set_) return;
+    previous_ = ReadThemeActive();
+    EXPECT_TRUE(previous_.has_value()) << "ThemeActive not read";
+    EXPECT_TRUE(WriteThemeActive(*active ? L"1" : L"0")) << "ThemeActive not written";
+  }
+  ~DesktopTheme() {
+    if (set_ && previous_) {
+      EXPECT_TRUE(WriteThemeActive(*previous_)) << "ThemeActive not set back";
+    }
+  }
+  DesktopTheme(const DesktopTheme&) = delete;
+  DesktopTheme& operator=(const DesktopTheme&) = delete;
+
+ private:
+  bool set_;
+  std::optional<std::wstring> previous_;
+};
+
 // A variable of this process's environment, which the children it starts inherit.
 class ChildVariable {
  public:
@@ -69,6 +116,9 @@ DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settin
   }
   DesktopDpi dpi(settings.dpi);
   ChildVariable dpiForChild(kDpiVariable, settings.dpi != 0 ? std::to_wstring(settings.dpi) : L"");
+  DesktopTheme theme(settings.themeActive);
+  ChildVariable themeForChild(
+      kThemeVariable, settings.themeActive ? (*settings.themeActive ? L"on" : L"off") : L"");
 
   std::wstring commandLine = L"\"" + program + L"\" --gtest_filter=" + filter;
   STARTUPINFOW startup{};
@@ -98,6 +148,13 @@ DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settin
   DWORD exitCode = kNotRun;
   ::GetExitCodeProcess(process, &exitCode);
   return exitCode;
+}
+
+std::optional<bool> ThemeSetByParent() {
+  wchar_t value[8] = {};
+  const DWORD length = ::GetEnvironmentVariableW(kThemeVariable, value, 8);
+  if (length == 0 || length >= 8) return std::nullopt;
+  return std::wstring(value) == L"on";
 }
 
 int DpiSetByParent() {

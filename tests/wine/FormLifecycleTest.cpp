@@ -14,6 +14,7 @@
 #include "host/win32/forms/EventHandlers.h"
 #include "host/win32/forms/Form.h"
 #include "host/win32/forms/MessageLoop.h"
+#include "host/win32/forms/QuitFromOutside.h"
 
 namespace {
 
@@ -150,6 +151,95 @@ TEST_F(FormLifecycleTest, BoxesAreModalToTheFormWhileItIsOpenAndOwnerlessAfterwa
   EXPECT_FALSE(closer.Boxes()[0].ownerEnabled) << "the form takes no input while the box is up";
   EXPECT_EQ(closer.Boxes()[1].title, L"Title");
   EXPECT_EQ(closer.Boxes()[1].owner, nullptr);
+}
+
+// While it lives, posts WM_CLOSE to `form` once a question (a box with a No button) of
+// this thread shows, as another program closes a form; a question still open a few
+// seconds later is answered Yes, so that a test of its taking down fails and goes on.
+class CloseFromOutsideWhileAsked {
+ public:
+  explicit CloseFromOutsideWhileAsked(HWND form) : timer_(50, &Tick) {
+    form_ = form;
+    ticks_ = 0;
+    closedAt_ = -1;
+  }
+
+ private:
+  static BOOL CALLBACK Look(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    HWND no = ::GetDlgItem(window, IDNO);
+    if (::lstrcmpW(className, L"#32770") != 0 || no == nullptr || !::IsWindowVisible(window)) {
+      return TRUE;
+    }
+    if (closedAt_ < 0) {
+      closedAt_ = ticks_;
+      ::PostMessageW(form_, WM_CLOSE, 0, 0);
+    } else if (ticks_ - closedAt_ > 60) {
+      ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ++ticks_;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Look, 0);
+  }
+  static inline HWND form_ = nullptr;
+  static inline int ticks_ = 0;
+  static inline int closedAt_ = -1;
+  wine_test::ThreadTimer timer_;
+};
+
+TEST_F(FormLifecycleTest, AQuestionOfTheFormsQueryUnloadGoesWithTheFormAsANo) {
+  namespace reason = host::unload_reason;
+  std::vector<std::int32_t> answers;
+  insideQueryUnload_ = [&] {
+    if (unloadReasons_.back() != reason::kFormControlMenu) return;
+    answers.push_back(
+        host::Current().ShowMessageBox(u"Close anyway?", host::msgbox::kYesNo, u"Question"));
+  };
+  CloseFromOutsideWhileAsked closer(form_->Window());
+  ::SendMessageW(form_->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+
+  EXPECT_EQ(unloadReasons_,
+            (std::vector<std::int16_t>{reason::kFormControlMenu, reason::kAppTaskManager}));
+  EXPECT_FALSE(form_->IsLoaded());
+  EXPECT_EQ(answers, std::vector<std::int32_t>{host::msgbox::kNo});
+}
+
+TEST_F(FormLifecycleTest, ASessionEndWithNoQueryBeforeItIsTheQueryAndTheEnd) {
+  ::SendMessageW(form_->Window(), WM_ENDSESSION, FALSE, 0);  // called off: nothing to do
+  EXPECT_TRUE(form_->IsLoaded());
+  EXPECT_TRUE(unloadReasons_.empty());
+
+  keepOpen_ = true;  // the session ends whatever the handler says
+  ::SendMessageW(form_->Window(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(unloadReasons_, std::vector<std::int16_t>{host::unload_reason::kAppWindows});
+  EXPECT_FALSE(form_->IsLoaded());
+}
+
+// A quit that another program posts ends no loop and no box: the form is closed from
+// outside instead, the box answered after that, and nothing is left to end a later loop.
+TEST_F(FormLifecycleTest, AQuitFromOutsideClosesTheFormsAndEndsNoBox) {
+  std::int32_t answer = 0;
+  {
+    const QuitFromOutside quits;
+    wine_test::MessageBoxCloser closer(IDOK);
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_QUIT, 0, 0);
+    answer = host::Current().ShowMessageBox(u"Result", host::msgbox::kOkOnly, std::nullopt);
+
+    EXPECT_EQ(closer.Boxes().size(), 1u) << "the box did not wait for its answer";
+    EXPECT_EQ(unloadReasons_, std::vector<std::int16_t>{host::unload_reason::kAppTaskManager});
+    EXPECT_FALSE(form_->IsLoaded());
+
+    // With no form left, a quit is dropped.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_QUIT, 0, 0);
+    wine_test::PumpFor(50);
+  }
+  EXPECT_EQ(answer, host::msgbox::kOk);
+  MSG message;
+  EXPECT_FALSE(::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+      << "a quit was left for a later loop";
 }
 
 }  // namespace

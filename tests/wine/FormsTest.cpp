@@ -219,7 +219,7 @@ TEST_F(FormsTest, AFailingHandlerIsReportedAndStopsAtTheWindowProcedure) {
   wine_test::CurrentHostFor installed(otherProgram);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
-    queryUnloadFails_ = c.fail;
+    insideQueryUnload_ = c.fail;
     wine_test::MessageBoxCloser closer(IDOK);
     ::SendMessageW(ui_.form->Window(), WM_CLOSE, 0, 0);
 

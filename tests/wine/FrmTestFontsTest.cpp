@@ -1,8 +1,12 @@
 // How the test form's texts come out: every caption fits the room its control leaves
 // it, in the control's tightest state, and the heading is larger than the body text.
-// Both at 96 DPI here, and at 120 and 144 DPI in children of this program, since a
-// process takes the display's resolution when it starts.
+// At 96 DPI with the prefix's theme here, and at 96, 120 and 144 DPI with the theme on
+// and off in children of this program, since a process takes the display's resolution
+// and the theme when it starts.
 #include <gtest/gtest.h>
+#include <windows.h>
+// Needs windows.h first.
+#include <uxtheme.h>
 
 #include <cmath>
 #include <optional>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "ChildRun.h"
+#include "Painting.h"
 #include "TestSupport.h"
 #include "WindowKinds.h"
 #include "app/shell/FrmTestWindow.h"
@@ -18,17 +23,14 @@
 
 namespace {
 
+using wine_test::Pixels;
 using wine_test::WindowKind;
 
-// The caption of a command button has the inside of its focus rectangle: inside the
-// default button's frame and the 3-D edge, a gap, then the rectangle's line.
-constexpr int kDefaultFrame = 1;
-constexpr int kFocusGap = 1;
-constexpr int kFocusLine = 1;
 // An option button's caption starts this far after the check glyph, with the focus
 // rectangle's line around it (measured under Wine at 96, 120 and 144 DPI: the text
 // starts SM_CXMENUCHECK + 5 pixels in).
 constexpr int kGlyphGap = 4;
+constexpr int kFocusLine = 1;
 // A frame's caption starts at most this far in from the frame's left side (9 to 10
 // pixels under Wine), and must end as far before its right side.
 constexpr int kFrameCaptionIndent = 10;
@@ -92,28 +94,12 @@ testing::AssertionResult Within(const std::wstring& caption, SIZE laidOut, SIZE 
   return testing::AssertionFailure() << why.str();
 }
 
-// Where a command button's caption must lie: inside the focus rectangle of the focused,
-// hence also default, button, the tightest of its states.
-RECT CommandButtonRoom(HWND window) {
-  RECT room{};
-  ::GetClientRect(window, &room);
-  ::InflateRect(&room, -(kDefaultFrame + ::GetSystemMetrics(SM_CXEDGE) + kFocusGap + kFocusLine),
-                -(kDefaultFrame + ::GetSystemMetrics(SM_CYEDGE) + kFocusGap + kFocusLine));
-  return room;
-}
-
 testing::AssertionResult CaptionFits(HWND window) {
   const std::wstring caption = wine_test::WindowTextOf(window);
   WindowFont font(window);
   RECT client{};
   ::GetClientRect(window, &client);
   switch (wine_test::KindOfWindow(window)) {
-    case WindowKind::CommandButton: {
-      const RECT room = CommandButtonRoom(window);
-      const SIZE size{room.right - room.left, room.bottom - room.top};
-      const bool wraps = (::GetWindowLongW(window, GWL_STYLE) & BS_MULTILINE) != 0;
-      return Within(caption, wraps ? font.Wrapped(caption, size.cx) : font.Line(caption), size);
-    }
     case WindowKind::OptionButton: {
       const SIZE room{
           client.right - ::GetSystemMetrics(SM_CXMENUCHECK) - kGlyphGap - 2 * kFocusLine,
@@ -136,61 +122,11 @@ testing::AssertionResult CaptionFits(HWND window) {
       return Within(caption, font.Line(caption),
                     {format.right - format.left, format.bottom - format.top});
     }
+    case WindowKind::CommandButton:  // on what it paints, below
     case WindowKind::Other:
       break;
   }
   return testing::AssertionFailure() << "a window of no known kind";
-}
-
-// The pixels of a drawing of `width` x `height`, while it lives; its device context
-// draws into them.
-class Pixels {
- public:
-  Pixels(int width, int height)
-      : width_(width), bitmap_(TopDownBitmap(dc_.get(), width, height, bits_)) {
-    RECT all{0, 0, width, height};
-    ::FillRect(dc_.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-  }
-  Pixels(const Pixels&) = delete;
-  Pixels& operator=(const Pixels&) = delete;
-
-  HDC Dc() const { return dc_.get(); }
-  DWORD At(int x, int y) const {
-    ::GdiFlush();
-    return static_cast<const DWORD*>(bits_)[y * width_ + x];
-  }
-
- private:
-  // 32 bits a pixel, top row first, its pixels at `bits`.
-  static HBITMAP TopDownBitmap(HDC dc, int width, int height, void*& bits) {
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    return ::CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  }
-
-  int width_;
-  void* bits_ = nullptr;
-  const host::win32::UniqueDc dc_{::CreateCompatibleDC(nullptr)};
-  const host::win32::UniqueBitmap bitmap_;
-  const host::win32::SelectedObject selected_{dc_.get(), bitmap_.get()};
-};
-
-// What the window paints of its client area, as the system has it paint for printing.
-std::vector<DWORD> Painted(HWND window) {
-  RECT client{};
-  ::GetClientRect(window, &client);
-  Pixels pixels(client.right, client.bottom);
-  ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pixels.Dc()),
-                 PRF_CLIENT | PRF_ERASEBKGND);
-  std::vector<DWORD> painted;
-  for (int y = 0; y < client.bottom; ++y) {
-    for (int x = 0; x < client.right; ++x) painted.push_back(pixels.At(x, y));
-  }
-  return painted;
 }
 
 // How many pixels `text` inks, drawn whole on one line in the window's font: a bitmap
@@ -228,6 +164,9 @@ class FrmTestFontsTest : public testing::Test {
     if (int dpi = wine_test::DpiSetByParent()) {
       ASSERT_EQ(wine_test::ScreenDpi(), dpi) << "the DPI set for this run did not take";
     }
+    if (std::optional<bool> themed = wine_test::ThemeSetByParent()) {
+      ASSERT_EQ(::IsThemeActive() != FALSE, *themed) << "the theme set for this run did not take";
+    }
     window_.emplace();
     window_->Show();
     AllControls(window_->FormWindow(), controls_);
@@ -239,12 +178,33 @@ class FrmTestFontsTest : public testing::Test {
 };
 
 TEST_F(FrmTestFontsTest, EveryCaptionFitsItsControl) {
-  for (HWND control : controls_) EXPECT_TRUE(CaptionFits(control));
+  for (HWND control : controls_) {
+    // A command button's caption is checked on what the button paints (below).
+    if (wine_test::KindOfWindow(control) == WindowKind::CommandButton) continue;
+    EXPECT_TRUE(CaptionFits(control));
+  }
 }
 
-// What the user sees: the button painted with its caption and without, focused; every
-// pixel where the two differ lies inside the focus rectangle, and there are as many as
-// the whole caption inks.
+// A button's style with only its kind changed, as BM_SETSTYLE takes it.
+void SetButtonKind(HWND button, LONG kind) {
+  const LONG style = ::GetWindowLongW(button, GWL_STYLE);
+  ::SendMessageW(button, BM_SETSTYLE, LOWORD((style & ~BS_TYPEMASK) | kind), FALSE);
+}
+
+// Pixels that do not lie on the outline of `bounds`.
+std::size_t OffTheOutline(const wine_test::Difference& difference) {
+  const RECT& b = difference.bounds;
+  std::size_t off = 0;
+  for (const POINT& p : difference.pixels) {
+    off += p.x != b.left && p.x != b.right - 1 && p.y != b.top && p.y != b.bottom - 1;
+  }
+  return off;
+}
+
+// What the user sees of a focused command button, which is the default one. Its focus
+// rectangle is what the focus adds to the default button's painting, an outline; its
+// caption is what the text adds: as many pixels as the whole caption inks, each inside
+// the outline, none on it. Where the system puts either is measured, not assumed.
 TEST_F(FrmTestFontsTest, AFocusedCommandButtonShowsAllOfItsCaptionInsideItsFocusRectangle) {
   int buttons = 0;
   for (HWND control : controls_) {
@@ -252,28 +212,27 @@ TEST_F(FrmTestFontsTest, AFocusedCommandButtonShowsAllOfItsCaptionInsideItsFocus
     ++buttons;
     const std::wstring caption = wine_test::WindowTextOf(control);
     SCOPED_TRACE(Utf8(caption));
+    ::SetFocus(window_->FormWindow());
+    SetButtonKind(control, BS_DEFPUSHBUTTON);
+    const std::vector<DWORD> asDefault = wine_test::Painted(control);
+    ::SetWindowTextW(control, L"");
+    const std::vector<DWORD> blank = wine_test::Painted(control);
+    ::SetWindowTextW(control, caption.c_str());
     ::SetFocus(control);
     ASSERT_EQ(::GetFocus(), control);
-    const std::vector<DWORD> withCaption = Painted(control);
-    ::SetWindowTextW(control, L"");
-    const std::vector<DWORD> without = Painted(control);
-    ::SetWindowTextW(control, caption.c_str());
+    EXPECT_EQ(::GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    const std::vector<DWORD> focused = wine_test::Painted(control);
 
-    RECT client{};
-    ::GetClientRect(control, &client);
-    const RECT room = CommandButtonRoom(control);
-    int shown = 0;
-    int outside = 0;
-    for (int y = 0; y < client.bottom; ++y) {
-      for (int x = 0; x < client.right; ++x) {
-        const std::size_t at = static_cast<std::size_t>(y) * client.right + x;
-        if (withCaption[at] == without[at]) continue;
-        ++shown;
-        outside += !::PtInRect(&room, POINT{x, y});
-      }
-    }
-    EXPECT_EQ(shown, InkOf(control, caption));
-    EXPECT_EQ(outside, 0);
+    const wine_test::Difference focusRectangle = wine_test::Differing(control, asDefault, focused);
+    ASSERT_FALSE(focusRectangle.pixels.empty()) << "no focus rectangle";
+    EXPECT_EQ(OffTheOutline(focusRectangle), 0u) << "the focus changed more than its rectangle";
+    const wine_test::Difference text = wine_test::Differing(control, blank, asDefault);
+    EXPECT_EQ(text.pixels.size(), static_cast<std::size_t>(InkOf(control, caption)));
+    RECT inside = focusRectangle.bounds;
+    ::InflateRect(&inside, -1, -1);
+    std::size_t outside = 0;
+    for (const POINT& p : text.pixels) outside += !::PtInRect(&inside, p);
+    EXPECT_EQ(outside, 0u);
   }
   EXPECT_EQ(buttons, 2);
 }
@@ -305,16 +264,24 @@ TEST_F(FrmTestFontsTest, TheHeadingIsLargerThanTheBodyTextAndEachAsLargeAsAskedF
   }
 }
 
-// The layout, the fits and the fonts again, with the prefix at 120 and at 144 DPI.
-TEST(FrmTestAtOtherDpis, TheFormKeepsItsDesignAndItsTextsFit) {
-  for (int dpi : {120, 144}) {
-    wine_test::ChildRunSettings settings;
-    settings.dpi = dpi;
-    EXPECT_EQ(
-        wine_test::RunTestsInChild(
-            L"FrmTestFontsTest.*:FrmTestDesignTest.TheFormAndEveryControlAreAsWritten", settings),
-        0u)
-        << dpi << " DPI";
+// The layout, the texts, the look and the buttons' keys again, with the prefix at 96,
+// 120 and 144 DPI and the theme on and off; this process has the rig's 96 DPI and theme.
+TEST(FrmTestAtOtherDpisAndThemes, TheFormKeepsItsDesignLookAndKeys) {
+  struct Setting {
+    int dpi;
+    bool themeActive;
+  };
+  const Setting settings[] = {{96, false}, {120, true}, {120, false}, {144, true}, {144, false}};
+  for (const Setting& setting : settings) {
+    wine_test::ChildRunSettings child;
+    child.dpi = setting.dpi;
+    child.themeActive = setting.themeActive;
+    EXPECT_EQ(wine_test::RunTestsInChild(
+                  L"FrmTestFontsTest.*:FrmTestLookTest.*:CommandButtonTest.*:*/"
+                  L"CommandButtonFocusTest.*:FrmTestDesignTest.TheFormAndEveryControlAreAsWritten",
+                  child),
+              0u)
+        << setting.dpi << " DPI, theme " << (setting.themeActive ? "on" : "off");
   }
 }
 

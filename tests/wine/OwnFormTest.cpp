@@ -11,7 +11,7 @@ FormCreateArgs OwnFormTest::FormArgs(host::Text caption) {
   args.caption = std::move(caption);
   args.onQueryUnload = [this](host::Boolean& cancel, std::int16_t reason) {
     unloadReasons_.push_back(reason);
-    if (queryUnloadFails_) queryUnloadFails_();
+    if (insideQueryUnload_) insideQueryUnload_();
     if (keepOpen_) cancel = host::kTrue;
   };
   args.onUnload = [this] { ++unloads_; };

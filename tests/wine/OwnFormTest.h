@@ -17,8 +17,8 @@ namespace wine_test {
 class OwnFormTest : public testing::Test {
  protected:
   // A form's create arguments whose QueryUnload notes why the unload was asked for,
-  // then runs queryUnloadFails_ (a handler that throws), then keeps the form while
-  // keepOpen_ is set; its Unload is counted.
+  // then runs insideQueryUnload_ (a handler that throws, or one that asks), then keeps
+  // the form while keepOpen_ is set; its Unload is counted.
   host::win32::forms::FormCreateArgs FormArgs(host::Text caption);
 
   // form_, made from FormArgs; the test shows it once it has added its controls.
@@ -29,7 +29,7 @@ class OwnFormTest : public testing::Test {
 
   std::shared_ptr<host::win32::forms::Form> form_;
   std::vector<std::int16_t> unloadReasons_;
-  std::function<void()> queryUnloadFails_;
+  std::function<void()> insideQueryUnload_;
   bool keepOpen_ = false;
   int unloads_ = 0;
 };

@@ -22,7 +22,6 @@ inline WindowKind KindOfWindow(HWND window) {
       return WindowKind::OptionButton;
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
-    case BS_OWNERDRAW:  // a command button that draws itself
       return WindowKind::CommandButton;
     default:
       return WindowKind::Other;

@@ -1,5 +1,8 @@
 // The tests under Wine run on the real backend, installed as the program does.
 #include <gtest/gtest.h>
+#include <windows.h>
+// Needs windows.h first.
+#include <commctrl.h>
 
 #include "TestSupport.h"
 #include "host/Host.h"
@@ -20,6 +23,9 @@ host::win32::Win32Host& InstalledHost() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // As the program does before its first control: the common controls of the manifest.
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
   host::SetCurrent(&wine_test::InstalledHost());
   const int result = RUN_ALL_TESTS();
   // ctest runs each test by a name found in the sources; a name that selects nothing

@@ -1,5 +1,8 @@
 #include "host/win32/forms/CommandButton.h"
 
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <string>
 
 #include "host/win32/UniqueHandle.h"
@@ -10,15 +13,47 @@
 namespace host::win32::forms {
 namespace {
 
-// BS_MULTILINE tells what the drawing does: the caption wraps.
 constexpr ControlWindowClass kCommandButtonWindow{
-    L"BUTTON", BS_OWNERDRAW | BS_MULTILINE | WS_TABSTOP | WS_GROUP, 0, u"Caption"};
+    L"BUTTON", BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP | WS_GROUP, 0, u"Caption"};
 
-// Around the face: the dark frame of the default button. Inside the 3-D edge: a gap,
-// then the focus rectangle, both a pixel wide.
+// Centred, broken at words onto as many lines as the room needs.
+constexpr UINT kCaptionFormat = DT_CENTER | DT_WORDBREAK;
+// Without a theme the focus rectangle lies a pixel inside the 3-D edge (inside the
+// default button's frame); with one, on the edge of the theme's content area. The
+// caption stays inside the rectangle's line.
 constexpr int kDefaultFrame = 1;
 constexpr int kFocusGap = 1;
 constexpr int kFocusLine = 1;
+
+// The button's look for the state the system draws it in.
+int ThemeState(const NMCUSTOMDRAW& draw, bool isDefault) {
+  if ((draw.uItemState & CDIS_DISABLED) != 0) return PBS_DISABLED;
+  if ((draw.uItemState & CDIS_SELECTED) != 0) return PBS_PRESSED;
+  if ((draw.uItemState & CDIS_HOT) != 0) return PBS_HOT;
+  if (isDefault || (draw.uItemState & CDIS_FOCUS) != 0) return PBS_DEFAULTED;
+  return PBS_NORMAL;
+}
+
+RECT FocusRectangle(HTHEME theme, HDC dc, const NMCUSTOMDRAW& draw, bool isDefault) {
+  RECT focus = draw.rc;
+  if (theme != nullptr) {
+    ::GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, ThemeState(draw, isDefault), &draw.rc,
+                                    &focus);
+    return focus;
+  }
+  const int frame = isDefault ? kDefaultFrame : 0;
+  ::InflateRect(&focus, -(frame + ::GetSystemMetrics(SM_CXEDGE) + kFocusGap),
+                -(frame + ::GetSystemMetrics(SM_CYEDGE) + kFocusGap));
+  return focus;
+}
+
+// The classic look's disabled caption, embossed by DrawState: the text at the place it
+// gives, `lp` the caption, `wp` the format.
+BOOL CALLBACK DrawCaptionText(HDC dc, LPARAM lp, WPARAM wp, int width, int height) {
+  RECT place{0, 0, width, height};
+  ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(lp), -1, &place, static_cast<UINT>(wp));
+  return TRUE;
+}
 
 }  // namespace
 
@@ -36,66 +71,72 @@ void CommandButton::OnCommand(WORD notification) {
 }
 
 LRESULT CommandButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_GETDLGCODE:
-      // The focused button is the default one, as in a dialog: keyboard navigation
-      // presses it on Enter.
-      return DLGC_BUTTON | (::GetFocus() == Window() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    case BM_SETSTYLE:
-      // Dialog navigation makes buttons default or plain through their style (Wine's
-      // makes the button that Tab reaches a plain one, after it has the focus). This
-      // button's look follows its focus, and another style would hand its drawing back
-      // to the system.
-      if (lParam != 0) ::InvalidateRect(Window(), nullptr, FALSE);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      // The system reports a quick second click on a drawn button as a double click;
-      // a command button has only Click, and the second press is one.
-      message = WM_LBUTTONDOWN;
-      break;
-    default:
-      break;
-  }
-  return CallSystemProc(message, wParam, lParam);
+  const LRESULT result = CallSystemProc(message, wParam, lParam);
+  // The focused button is the default one, as in a dialog, whatever gave it the focus
+  // (a click, Tab, code): Enter presses it. Dialog navigation keeps it so through the
+  // form's DM_GETDEFID.
+  if (message == WM_SETFOCUS) ShowAsDefault(true);
+  if (message == WM_KILLFOCUS) ShowAsDefault(false);
+  return result;
 }
 
-bool CommandButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
-  HDC dc = item.hDC;
-  const bool focused = (item.itemState & ODS_FOCUS) != 0;
-  const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-  RECT face = item.rcItem;
-  if (focused) {
-    ::FrameRect(dc, &face, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-    ::InflateRect(&face, -kDefaultFrame, -kDefaultFrame);
-  }
-  ::DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-
-  RECT focusRect = face;
-  ::InflateRect(&focusRect, -(::GetSystemMetrics(SM_CXEDGE) + kFocusGap),
-                -(::GetSystemMetrics(SM_CYEDGE) + kFocusGap));
-  RECT room = focusRect;
-  ::InflateRect(&room, -kFocusLine, -kFocusLine);
-  DrawCaption(dc, room, pushed, (item.itemState & ODS_DISABLED) != 0);
-  if (focused && (item.itemState & ODS_NOFOCUSRECT) == 0) ::DrawFocusRect(dc, &focusRect);
-  return true;
+void CommandButton::ShowAsDefault(bool isDefault) {
+  const LONG style = ::GetWindowLongW(Window(), GWL_STYLE);
+  const LONG type = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if ((style & BS_TYPEMASK) == type) return;
+  // The button's own style bits with only the kind changed.
+  const WPARAM buttonStyle = LOWORD((style & ~BS_TYPEMASK) | type);
+  ::SendMessageW(Window(), BM_SETSTYLE, buttonStyle, TRUE);
 }
 
-void CommandButton::DrawCaption(HDC dc, const RECT& room, bool pushed, bool disabled) const {
-  std::wstring caption = ToWide(ReadWindowText(Window()));
+std::optional<LRESULT> CommandButton::OnNotify(const NMHDR& notification) {
+  if (notification.code != NM_CUSTOMDRAW) return std::nullopt;
+  const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(notification);
+  if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+  // The face is drawn by now. CDRF_DOERASE would leave the system its focus rectangle,
+  // but Wine's classic button then skips it when it last drew a blank caption.
+  DrawCaptionAndFocus(draw);
+  return CDRF_SKIPDEFAULT;
+}
+
+void CommandButton::DrawCaptionAndFocus(const NMCUSTOMDRAW& draw) const {
+  HDC dc = draw.hdc;
+  const SavedDcState restored(dc);
+  const std::wstring caption = ToWide(ReadWindowText(Window()));
   auto font = reinterpret_cast<HFONT>(::SendMessageW(Window(), WM_GETFONT, 0, 0));
-  // No font of its own (none set): the context's stays, as nothing can be selected.
-  const SelectedObject selectedFont(dc, font);
+  if (font != nullptr) ::SelectObject(dc, font);
+  const bool isDefault = (::GetWindowLongW(Window(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  HTHEME theme = ::GetWindowTheme(Window());
+  const RECT focus = FocusRectangle(theme, dc, draw, isDefault);
+  RECT room = focus;
+  ::InflateRect(&room, -kFocusLine, -kFocusLine);
 
   // Centred as a block of lines, each line centred.
-  constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK;
+  const int length = static_cast<int>(caption.size());
   RECT block = room;
-  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &block, kFormat | DT_CALCRECT);
+  ::DrawTextW(dc, caption.c_str(), length, &block, kCaptionFormat | DT_CALCRECT);
   RECT place = room;
   place.top += ((room.bottom - room.top) - (block.bottom - block.top)) / 2;
-  if (pushed) ::OffsetRect(&place, 1, 1);
   ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &place, kFormat);
+  if (theme != nullptr) {
+    ::DrawThemeText(theme, dc, BP_PUSHBUTTON, ThemeState(draw, isDefault), caption.c_str(), length,
+                    kCaptionFormat, 0, &place);
+  } else if ((draw.uItemState & CDIS_DISABLED) != 0) {
+    ::DrawStateW(dc, nullptr, &DrawCaptionText, reinterpret_cast<LPARAM>(caption.c_str()),
+                 kCaptionFormat, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, DST_COMPLEX | DSS_DISABLED);
+  } else {
+    // The classic face moves its caption with it when pressed.
+    if ((draw.uItemState & CDIS_SELECTED) != 0) ::OffsetRect(&place, 1, 1);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextW(dc, caption.c_str(), length, &place, kCaptionFormat);
+  }
+
+  // Hidden while the user has not used the keyboard, where the system hides focus cues.
+  const auto cues = static_cast<UINT>(::SendMessageW(Window(), WM_QUERYUISTATE, 0, 0));
+  if ((draw.uItemState & CDIS_FOCUS) != 0 && (cues & UISF_HIDEFOCUS) == 0) {
+    ::DrawFocusRect(dc, &focus);
+  }
 }
 
 }  // namespace host::win32::forms

@@ -1,17 +1,22 @@
-// A command button ("Caption"). `onClick` runs when it is pressed: a mouse click, Space,
-// or Enter while it has the focus, however the focus came there.
+// A command button ("Caption"). `onClick` runs when it is pressed: a mouse click (a quick
+// second one too), Space, or Enter while it has the focus, however the focus came there.
 //
-// It draws itself. The system's push button centres its caption on the whole button
-// and clips it to the focus rectangle, so a caption that only just fits loses letters
-// when the button has the focus ("Shell To Notepad" showed as "Shell To Notepac" at
-// 96 DPI). This one lays the caption out inside the focus rectangle, on as many lines
-// as it needs, as the forms run time's command buttons wrap theirs.
+// The system's push button, so it has the user's theme (its face, hot and pressed
+// states) and high-contrast colours. It is the default button while it has the focus,
+// as in a dialog. Only the caption and the focus rectangle around it are ours, drawn
+// through the button's custom-draw notification once the system has drawn the face: the
+// system lays a caption that just fits out to the edges of its focus rectangle ("Shell
+// To Notepad" at 96 DPI, themed or not), whose dotted line then runs through the last
+// letter. Ours goes inside the rectangle, on as many lines as it needs.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "host/win32/forms/Control.h"
+// Needs windows.h first.
+#include <commctrl.h>
 
 namespace host::win32::forms {
 
@@ -29,12 +34,13 @@ class CommandButton final : public Control {
 
  protected:
   void OnCommand(WORD notification) override;
-  bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+  std::optional<LRESULT> OnNotify(const NMHDR& notification) override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   CommandButton(ControlContainer& container, CommandButtonCreateArgs args);
-  void DrawCaption(HDC dc, const RECT& room, bool pushed, bool disabled) const;
+  void ShowAsDefault(bool isDefault);
+  void DrawCaptionAndFocus(const NMCUSTOMDRAW& draw) const;
 
   std::function<void()> onClick_;
 };

@@ -86,15 +86,16 @@ void Control::RouteCommand(WPARAM wParam, LPARAM lParam) {
   if (keepAlive) keepAlive->OnCommand(HIWORD(wParam));
 }
 
-bool Control::RouteDrawItem(LPARAM lParam) {
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-  if (item == nullptr || item->CtlType != ODT_BUTTON) return false;
-  Control* control = FromWindow(item->hwndItem);
-  return control != nullptr && control->OnDrawItem(*item);
+std::optional<LRESULT> Control::RouteNotify(LPARAM lParam) {
+  const auto* notification = reinterpret_cast<const NMHDR*>(lParam);
+  if (notification == nullptr) return std::nullopt;
+  Control* control = FromWindow(notification->hwndFrom);
+  if (control == nullptr) return std::nullopt;
+  return control->OnNotify(*notification);
 }
 
 void Control::OnCommand(WORD) {}
-bool Control::OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
+std::optional<LRESULT> Control::OnNotify(const NMHDR&) { return std::nullopt; }
 
 LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallSystemProc(message, wParam, lParam);

@@ -53,9 +53,9 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   // Hands a WM_COMMAND notification from a child window to its control, if it is one
   // of ours; a container's window procedure calls this.
   static void RouteCommand(WPARAM wParam, LPARAM lParam);
-  // Hands a WM_DRAWITEM for a child window to its control; false when no control of
-  // ours draws that window.
-  static bool RouteDrawItem(LPARAM lParam);
+  // Hands a WM_NOTIFY from a child window to its control: the control's answer, or
+  // none when no control of ours takes it.
+  static std::optional<LRESULT> RouteNotify(LPARAM lParam);
 
  protected:
   Control(ControlContainer& container, const ControlWindowClass& windowClass, const Text& text,
@@ -67,8 +67,9 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   virtual bool SetKindProperty(const Text& name, const Variant& value);
   // A notification that this control's window sent to its container.
   virtual void OnCommand(WORD notification);
-  // Draws an owner-drawn window of the kind; false for the kinds the system draws.
-  virtual bool OnDrawItem(const DRAWITEMSTRUCT& item);
+  // A WM_NOTIFY that this control's window sent to its container: the answer, or none
+  // for the container's default.
+  virtual std::optional<LRESULT> OnNotify(const NMHDR& notification);
   // Messages of the control's own window; the default hands them to the system class.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT CallSystemProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "host/win32/forms/Form.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "host/win32/WideText.h"
@@ -32,18 +33,34 @@ void ForgetFormWindow(HWND window) {
   windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
 }
 
-BOOL CALLBACK DisownIfOwnedBy(HWND window, LPARAM owner) {
-  if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
-    ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
-  }
+// A message box that asks (it has a No button).
+bool IsQuestionBox(HWND window) {
+  wchar_t className[8] = {};
+  return ::GetClassNameW(window, className, 8) > 0 && ::lstrcmpW(className, L"#32770") == 0 &&
+         ::GetDlgItem(window, IDNO) != nullptr;
+}
+
+struct OwnedWindows {
+  HWND owner;
+  bool endQuestions;
+};
+
+BOOL CALLBACK DisownIfOwnedBy(HWND window, LPARAM lParam) {
+  const auto& owned = *reinterpret_cast<const OwnedWindows*>(lParam);
+  if (::GetWindow(window, GW_OWNER) != owned.owner) return TRUE;
+  if (owned.endQuestions && IsQuestionBox(window)) ::EndDialog(window, IDNO);
+  ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
   return TRUE;
 }
 
 // The system destroys a window's owned windows with it. A message box shown over the
 // form belongs to a command that is not finished until the box is answered, so it
-// stays, ownerless, like the boxes shown after the form has gone.
-void DisownWindowsOf(HWND owner) {
-  ::EnumThreadWindows(::GetCurrentThreadId(), &DisownIfOwnedBy, reinterpret_cast<LPARAM>(owner));
+// stays, ownerless, like the boxes shown after the form has gone. A question asked
+// while the form was being closed (in its QueryUnload) can no longer keep it: it is
+// taken down, answered No.
+void DisownWindowsOf(HWND owner, bool endQuestions) {
+  OwnedWindows owned{owner, endQuestions};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &DisownIfOwnedBy, reinterpret_cast<LPARAM>(&owned));
 }
 
 ATOM FormClass(WNDPROC windowProc) {
@@ -67,6 +84,10 @@ ATOM FormClass(WNDPROC windowProc) {
 bool IsFormWindow(HWND window) {
   wchar_t className[32] = {};
   return ::GetClassNameW(window, className, 32) > 0 && ::lstrcmpW(className, kFormClass) == 0;
+}
+
+void PostCloseToEveryForm() {
+  for (HWND window : LoadedFormWindows()) ::PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
 HWND WindowForModalBoxes() {
@@ -145,10 +166,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Control::RouteCommand(wParam, lParam);
       return 0;
-    case WM_DRAWITEM:
-      // Command buttons draw themselves.
-      if (Control::RouteDrawItem(lParam)) return TRUE;
+    case WM_NOTIFY:
+      if (std::optional<LRESULT> answer = Control::RouteNotify(lParam)) return *answer;
       return ::DefWindowProcW(window_, message, wParam, lParam);
+    case DM_GETDEFID:
+      return DefaultButtonId();
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
         // The close box, Alt+F4 and the system menu all come this way; the system turns
@@ -172,6 +194,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       MoveFocus(wParam, lParam);
       return 0;
     case WM_ENDSESSION:
+      // An end that came without its query (another program can send one alone) is the
+      // query and the end together.
+      if (wParam != FALSE && !unloadAgreedForSessionEnd_) QueryUnload(unload_reason::kAppWindows);
       if (wParam != FALSE || unloadAgreedForSessionEnd_) DestroyForm();
       unloadAgreedForSessionEnd_ = false;
       return 0;
@@ -193,8 +218,23 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool Form::QueryUnload(std::int16_t reason) {
   Boolean cancel = kFalse;
+  ++queryUnloadsRunning_;
+  struct Uncount {
+    int& running;
+    ~Uncount() { --running; }
+  } uncount{queryUnloadsRunning_};
   RaiseEvent(args_.onQueryUnload, cancel, reason);
   return cancel == kFalse;
+}
+
+// The focused push button, as the default follows the focus; a form has no default
+// button of its own.
+LRESULT Form::DefaultButtonId() const {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr || !::IsChild(window_, focus)) return 0;
+  const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, 0, 0);
+  if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0) return 0;
+  return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
 }
 
 void Form::OnClose() {
@@ -220,7 +260,7 @@ void Form::DestroyForm() {
   // A handler may drop the owner's reference while the form goes away.
   std::shared_ptr<Form> keepAlive = shared_from_this();
   children_.ReleaseAll();
-  DisownWindowsOf(window_);
+  DisownWindowsOf(window_, queryUnloadsRunning_ > 0);
   ::DestroyWindow(window_);
   if (args_.onUnload) args_.onUnload();
 }

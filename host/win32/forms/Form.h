@@ -64,6 +64,8 @@ class Form final : public Object,
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool QueryUnload(std::int16_t reason);
+  // DM_GETDEFID's answer.
+  LRESULT DefaultButtonId() const;
   // A close request: from the control menu (close box, Alt+F4, system menu) while
   // closingFromControlMenu_ is set, otherwise from another program.
   void OnClose();
@@ -76,11 +78,17 @@ class Form final : public Object,
   HWND focusWhenInactive_ = nullptr;
   bool closingFromControlMenu_ = false;
   bool unloadAgreedForSessionEnd_ = false;
+  // QueryUnload handlers still running (one can be asking while the form goes).
+  int queryUnloadsRunning_ = 0;
   ChildControls children_;
 };
 
 // True for the window of one of our forms (dialog-style keyboard navigation applies).
 bool IsFormWindow(HWND window);
+
+// A close from outside the program for every loaded form, posted as another program
+// posts one.
+void PostCloseToEveryForm();
 
 // The form that message boxes are modal to: the active form, else the first visible
 // one; null when no form is open.

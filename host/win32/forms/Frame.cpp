@@ -25,8 +25,8 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam == 0) break;
       RouteCommand(wParam, lParam);
       return 0;
-    case WM_DRAWITEM:
-      if (RouteDrawItem(lParam)) return TRUE;
+    case WM_NOTIFY:
+      if (std::optional<LRESULT> answer = RouteNotify(lParam)) return *answer;
       break;
     case WM_ERASEBKGND: {
       // A group box paints only its border and caption; as a container it must also

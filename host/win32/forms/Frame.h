@@ -24,8 +24,8 @@ class Frame final : public Control, public ControlContainer {
   void Adopt(std::shared_ptr<Control> child) override { children_.Add(std::move(child)); }
 
  protected:
-  // The system's group box drops its children's notifications and drawing requests;
-  // the frame passes them on to the child controls.
+  // The system's group box drops its children's notifications; the frame passes them
+  // on to the child controls.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -254,6 +254,100 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
 INSTANTIATE_TEST_SUITE_P(Rows, CloseConfirmationTest, ::testing::ValuesIn(kCloseRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- A close from outside while a question is open: the form goes at once, both waits
+// are cancelled, and the open question can keep nothing any more. It counts as a No,
+// whatever it is answered, and nothing more is asked.
+
+struct OutsideCloseRow {
+  const char* name;
+  Waiting waiting;
+  std::int16_t outsideReason;
+  std::size_t openQuestion;  // the question open at the close, from 0
+  std::vector<std::int32_t> answers;
+  std::vector<std::string> questions;
+  std::vector<std::string> results;
+};
+
+void PrintTo(const OutsideCloseRow& row, std::ostream* out) { *out << row.name; }
+
+const OutsideCloseRow kOutsideCloseRows[] = {
+    {.name = "EnhancedAskedPostedCloseThenYes",
+     .waiting = Waiting::kEnhanced,
+     .outsideReason = reason::kAppTaskManager,
+     .openQuestion = 0,
+     .answers = {kYes},
+     .questions = {"RunholdEnhanced"},
+     .results = {kEnhancedCancelled}},
+    {.name = "SimpleAskedSessionEndThenYes",
+     .waiting = Waiting::kSimple,
+     .outsideReason = reason::kAppWindows,
+     .openQuestion = 0,
+     .answers = {kYes},
+     .questions = {"Runhold"},
+     .results = {kSimpleCancelled}},
+    // The simple question would have come next: it is not asked.
+    {.name = "BothFirstAskedPostedCloseThenNo",
+     .waiting = Waiting::kBoth,
+     .outsideReason = reason::kAppTaskManager,
+     .openQuestion = 0,
+     .answers = {kNo},
+     .questions = {"RunholdEnhanced"},
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+    {.name = "BothFirstAskedSessionEndThenYes",
+     .waiting = Waiting::kBoth,
+     .outsideReason = reason::kAppWindows,
+     .openQuestion = 0,
+     .answers = {kYes},
+     .questions = {"RunholdEnhanced"},
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+    {.name = "BothSecondAskedAfterAYesPostedCloseThenYes",
+     .waiting = Waiting::kBoth,
+     .outsideReason = reason::kAppTaskManager,
+     .openQuestion = 1,
+     .answers = {kYes, kYes},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .results = {kSimpleCancelled, kEnhancedCancelled}},
+};
+
+class QuestionOpenAtOutsideCloseTest : public FormTest,
+                                       public ::testing::WithParamInterface<OutsideCloseRow> {};
+
+TEST_P(QuestionOpenAtOutsideCloseTest, TheFormGoesAndNothingMoreIsAsked) {
+  const OutsideCloseRow& row = GetParam();
+  for (const std::int32_t answer : row.answers) fake.QueueMessageBoxAnswer(answer);
+  for (std::size_t box = 0; box < row.openQuestion; ++box) fake.QueueMessageBoxAction([] {});
+  fake.QueueMessageBoxAction([this, &row] { Close(row.outsideReason); });
+  const auto startEnhanced = [this] {
+    ChooseEnhanced();
+    Click(u"btnShellToNotepad");
+  };
+  const auto startSimple = [this] {
+    Click(u"optSimple");
+    Click(u"btnShellToNotepad");
+  };
+  // The close box asks; the waits end only by the cancels of the close from outside.
+  if (row.waiting == Waiting::kBoth) Step(startSimple);
+  Step([this] { Close(reason::kFormControlMenu); });
+  row.waiting == Waiting::kSimple ? startSimple() : startEnhanced();
+
+  EXPECT_EQ(QuestionTitles(), row.questions);
+  EXPECT_FALSE(formLoaded);
+  // The close from outside let the form go; the close box's handler, returning after it,
+  // counted its open question as a No.
+  EXPECT_EQ(cancelUnloadAnswers, (std::vector<host::Boolean>{host::kFalse, host::kTrue}));
+  EXPECT_EQ(OkBoxPrompts(), row.results);
+  EXPECT_EQ(fake.OpenHandleCount(), 0);
+  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+  ASSERT_FALSE(fake.Launches().empty());
+  for (const FakeHost::LaunchMade& launch : fake.Launches()) {
+    EXPECT_TRUE(fake.IsProcessRunning(launch.processId));  // only the waits ended
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, QuestionOpenAtOutsideCloseTest,
+                         ::testing::ValuesIn(kOutsideCloseRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Two simple runs, the second started inside the first one's wait: the unit has one
 // set of state, so it is asked about once, and the inner run's end hides the outer one.
 

@@ -69,8 +69,10 @@ void FormTest::WireEvents() {
     auto found = controls_.find(name);
     return found != controls_.end() ? found->second : nullptr;
   };
-  handlers = std::make_shared<app::frmTest>(app::BindControls(named),
-                                            [this] { Unload(host::unload_reason::kFormCode); });
+  handlers = std::make_shared<app::frmTest>(
+      app::BindControls(named),
+      app::frmTest::Form{.unload = [this] { Unload(host::unload_reason::kFormCode); },
+                         .isLoaded = [this] { return formLoaded; }});
   const app::HandlersAtEvent handlersAtEvent = [this] { return handlers; };
   for (const auto& [name, control] : controls_) {
     if (auto onClick = app::EventHandlerOf(name, app::ControlEvent::Click, handlersAtEvent)) {
