@@ -7,7 +7,8 @@
 
 #include <exception>
 
-#include "app/shell/FrmTestWindow.h"
+#include "app/form/AppTitle.h"
+#include "app/shell/frmTestWindow.h"
 #include "host/Host.h"
 #include "host/win32/Win32Host.h"
 #include "host/win32/forms/CallbackGuard.h"
@@ -20,11 +21,8 @@ namespace {
 
 namespace forms = host::win32::forms;
 
-// The title of the boxes that pass none: the units' boxes and the run-time error box.
-constexpr char16_t kAppTitle[] = u"Runheld";
-
 int RunTestForm() {
-  app::shell::FrmTestWindow window;
+  app::shell::frmTestWindow window;
   // Another program's WM_QUIT closes the form as any close from outside does.
   const forms::QuitFromOutside quitFromOutside;
   window.Show();
@@ -41,7 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ::InitCommonControlsEx(&controls);
 
   // Boxes modal to the form, and its keyboard navigation in the units' event pump.
-  host::win32::Win32Host win32Host(forms::HostOptionsForForms(kAppTitle));
+  host::win32::Win32Host win32Host(forms::HostOptionsForForms(app::kAppTitle));
   host::SetCurrent(&win32Host);
   int exitCode = 1;
   try {

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "app/form/AppTitle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/forms/HostOptions.h"
 #include "launchers/modRunholdSimple.h"
 
 namespace bench {
 
-CountingHost::CountingHost() : Win32Host(host::win32::forms::HostOptionsForForms(u"Runheld")) {}
+CountingHost::CountingHost() : Win32Host(host::win32::forms::HostOptionsForForms(app::kAppTitle)) {}
 
 Subjects::Subjects() {
   host::SetCurrent(&host_);

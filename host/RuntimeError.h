@@ -4,8 +4,8 @@
 // caller's own mistakes (see launchers/modRunholdEnhanced.h), property access by name
 // raises one for a name or value an object refuses, a Variant for a conversion it
 // cannot make, and LaunchProgram for a program that cannot be started (the units trap
-// that one). A caller that traps keeps a record of its own: Clear() before the attempt,
-// read Number afterwards.
+// that one). A caller that traps keeps a record of its own, empty before the attempt (a
+// new one, or Clear() on one reused), and reads Number afterwards.
 #pragma once
 
 #include <cstdint>

@@ -272,10 +272,10 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
   RunHold hold(state);
 
   hold.MarkRunning();
-  // The run time's error record, cleared right before the launch and read right after:
-  // what the launch raises ends here and is reported, never passed on.
+  // The run time's error record, empty (Number 0) from its construction right before the
+  // launch and read right after: what the launch raises ends here and is reported, never
+  // passed on.
   host::RuntimeError launchError;
-  launchError.Clear();
   std::int64_t processId = 0;
   try {
     processId = host.LaunchProgram(commandLine);

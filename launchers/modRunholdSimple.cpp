@@ -152,10 +152,10 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
   MutableModuleState().commandLine = A_7_AB_1_CommandLine;
 
   host::Host& host = host::Current();
-  // The run time's error record, cleared right before the launch and read right after:
-  // what the launch raises ends here and is reported, never passed on.
+  // The run time's error record, empty (Number 0) from its construction right before the
+  // launch and read right after: what the launch raises ends here and is reported, never
+  // passed on.
   host::RuntimeError launchError;
-  launchError.Clear();
   std::int64_t launchedId = 0;
   try {
     launchedId = host.LaunchProgram(A_7_AB_1_CommandLine);

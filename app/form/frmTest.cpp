@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/form/AppTitle.h"
 #include "host/Host.h"
 #include "host/UnloadReason.h"
 #include "host/Variant.h"
@@ -117,7 +118,7 @@ void frmTest::btnShellToNotepad_Click() {
     ShowOkBox(
         u"The \"Notepad.exe\" program cannot be found in any folder listed in the PATH "
         u"environment variable.",
-        Text(u"Runheld"));
+        Text(kAppTitle));
     return;
   }
   // The click's own values come first, whichever unit then runs; the simple unit takes

@@ -16,16 +16,15 @@ constexpr bool IsDesigned(std::u16string_view name) {
 
 // A row for a control that the form does not have would leave its handler unwired
 // without a word from either side.
-static_assert(std::all_of(kFrmTestEvents.begin(), kFrmTestEvents.end(),
-                          [](const EventWiring& wiring) { return IsDesigned(wiring.control); }),
+static_assert(std::all_of(kFrmTestClicks.begin(), kFrmTestClicks.end(),
+                          [](const ClickWiring& wiring) { return IsDesigned(wiring.control); }),
               "an event is wired to a control that frmTestDesign.h does not hold");
 
 }  // namespace
 
-std::function<void()> EventHandlerOf(const host::Text& control, ControlEvent event,
-                                     HandlersAtEvent handlers) {
-  for (const EventWiring& wiring : kFrmTestEvents) {
-    if (wiring.event != event || control != wiring.control) continue;
+std::function<void()> ClickHandlerOf(const host::Text& control, HandlersAtEvent handlers) {
+  for (const ClickWiring& wiring : kFrmTestClicks) {
+    if (control != wiring.control) continue;
     return [handlers = std::move(handlers), handler = wiring.handler] {
       if (std::shared_ptr<frmTest> current = handlers()) ((*current).*handler)();
     };

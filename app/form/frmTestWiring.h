@@ -14,26 +14,20 @@
 
 namespace app {
 
-// The controls' events that the form handles. The form's own QueryUnload is not one of
-// them: it takes the unload's arguments and goes to frmTest::Form_QueryUnload.
-enum class ControlEvent { Click };
-
-struct EventWiring {
+// Which handler each control's Click runs. Click is the only control event the form
+// handles; its own QueryUnload takes the unload's arguments and goes to
+// frmTest::Form_QueryUnload.
+struct ClickWiring {
   const char16_t* control;  // its name in the design table (frmTestDesign.h)
-  ControlEvent event;
   void (frmTest::*handler)();
 };
 
-// Every control event that the form handles; all others keep their default behaviour.
-inline constexpr std::array<EventWiring, 4> kFrmTestEvents{{
-    {.control = u"btnClose", .event = ControlEvent::Click, .handler = &frmTest::btnClose_Click},
-    {.control = u"btnShellToNotepad",
-     .event = ControlEvent::Click,
-     .handler = &frmTest::btnShellToNotepad_Click},
-    {.control = u"optEnhanced",
-     .event = ControlEvent::Click,
-     .handler = &frmTest::optEnhanced_Click},
-    {.control = u"optSimple", .event = ControlEvent::Click, .handler = &frmTest::optSimple_Click},
+// Every control whose Click the form handles; all others keep their default behaviour.
+inline constexpr std::array<ClickWiring, 4> kFrmTestClicks{{
+    {.control = u"btnClose", .handler = &frmTest::btnClose_Click},
+    {.control = u"btnShellToNotepad", .handler = &frmTest::btnShellToNotepad_Click},
+    {.control = u"optEnhanced", .handler = &frmTest::optEnhanced_Click},
+    {.control = u"optSimple", .handler = &frmTest::optSimple_Click},
 }};
 
 // Gives the handlers when an event comes. The copy that it returns keeps them alive while
@@ -41,11 +35,10 @@ inline constexpr std::array<EventWiring, 4> kFrmTestEvents{{
 // none (the form has gone) drops the event.
 using HandlersAtEvent = std::function<std::shared_ptr<frmTest>()>;
 
-// What `event` of the control named `control` runs: its handler in kFrmTestEvents, on
+// What a Click of the control named `control` runs: its handler in kFrmTestClicks, on
 // the handlers that `handlers` gives at that moment. Empty when the form leaves that
-// event to its default.
-std::function<void()> EventHandlerOf(const host::Text& control, ControlEvent event,
-                                     HandlersAtEvent handlers);
+// control's Click to its default.
+std::function<void()> ClickHandlerOf(const host::Text& control, HandlersAtEvent handlers);
 
 // The controls that the handlers read or write, each found by its design name; a name
 // that `lookup` does not know gives none.

@@ -19,6 +19,10 @@
 //   UniqueHook              SetWindowsHookEx: UnhookWindowsHookEx  (wil::unique_hhook)
 //   UniqueProcessInformation  CreateProcess: its process and thread handles
 //                                                   (wil::unique_process_information)
+//
+// Their members keep WIL's lower-case names (get, reset, release, as std::unique_ptr
+// has them) rather than our PascalCase: they are the names every C++ owner answers to,
+// so a reader who knows WIL or the standard library reads ours without looking them up.
 #pragma once
 
 #include <windows.h>

@@ -12,7 +12,7 @@
 #include "ChildRun.h"
 #include "TestSupport.h"
 #include "WindowKinds.h"
-#include "app/shell/FrmTestWindow.h"
+#include "app/shell/frmTestWindow.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ class FrmTestDesignTest : public testing::Test {
 };
 
 TEST_F(FrmTestDesignTest, TheFormAndEveryControlAreAsWritten) {
-  app::shell::FrmTestWindow window;
+  app::shell::frmTestWindow window;
   window.Show();
   HWND form = window.FormWindow();
   EXPECT_EQ(wine_test::WindowTextOf(form), kFormTitle);
@@ -160,7 +160,7 @@ TEST_F(FrmTestDesignTest, TheFormAndEveryControlAreAsWritten) {
 }
 
 TEST_F(FrmTestDesignTest, NavigationReachesTheControlsThatTakeFocusInTabIndexOrder) {
-  app::shell::FrmTestWindow window;
+  app::shell::frmTestWindow window;
   window.Show();
   std::vector<const WrittenControl*> byTabIndex;
   for (const WrittenControl& control : kWrittenDesign) {
@@ -201,7 +201,7 @@ TEST_F(FrmTestDesignTest, TheFormOpensWhereTheSystemPlacesANewWindow) {
     ::DestroyWindow(plain);
     expected = {place.left, place.top};
   }
-  app::shell::FrmTestWindow window;
+  app::shell::frmTestWindow window;
   RECT place{};
   ::GetWindowRect(window.FormWindow(), &place);
   EXPECT_EQ(place.left, expected.x);

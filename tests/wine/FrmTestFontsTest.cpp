@@ -18,7 +18,7 @@
 #include "Painting.h"
 #include "TestSupport.h"
 #include "WindowKinds.h"
-#include "app/shell/FrmTestWindow.h"
+#include "app/shell/frmTestWindow.h"
 #include "host/win32/UniqueHandle.h"
 
 namespace {
@@ -173,7 +173,7 @@ class FrmTestFontsTest : public testing::Test {
     ASSERT_FALSE(controls_.empty());
   }
 
-  std::optional<app::shell::FrmTestWindow> window_;
+  std::optional<app::shell::frmTestWindow> window_;
   std::vector<HWND> controls_;
 };
 

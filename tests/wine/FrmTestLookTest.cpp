@@ -16,7 +16,7 @@
 #include "Painting.h"
 #include "TestSupport.h"
 #include "WindowKinds.h"
-#include "app/shell/FrmTestWindow.h"
+#include "app/shell/frmTestWindow.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class FrmTestLookTest : public testing::Test {
   }
 
   bool themed_ = false;
-  std::optional<app::shell::FrmTestWindow> window_;
+  std::optional<app::shell::frmTestWindow> window_;
   std::vector<HWND> buttons_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "app/form/frmTestDesign.h"
-#include "app/shell/FrmTestWindow.h"
+#include "app/shell/frmTestWindow.h"
 #include "launchers/modRunholdSimple.h"
 
 namespace {
@@ -47,7 +47,7 @@ class FrmTestWindowTest : public testing::Test {
     return ::SendMessageW(WindowOf(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
 
-  app::shell::FrmTestWindow window_;
+  app::shell::frmTestWindow window_;
 };
 
 TEST_F(FrmTestWindowTest, FocusStartsInText1AndTabFollowsTheTabIndexes) {

@@ -75,7 +75,7 @@ void FormTest::WireEvents() {
                          .isLoaded = [this] { return formLoaded; }});
   const app::HandlersAtEvent handlersAtEvent = [this] { return handlers; };
   for (const auto& [name, control] : controls_) {
-    if (auto onClick = app::EventHandlerOf(name, app::ControlEvent::Click, handlersAtEvent)) {
+    if (auto onClick = app::ClickHandlerOf(name, handlersAtEvent)) {
       control->SetOnClick(std::move(onClick));
     }
   }

@@ -1,4 +1,4 @@
-#include "app/shell/FrmTestControls.h"
+#include "app/shell/frmTestControls.h"
 
 #include <algorithm>
 #include <climits>

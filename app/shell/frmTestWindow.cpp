@@ -1,15 +1,15 @@
-#include "app/shell/FrmTestWindow.h"
+#include "app/shell/frmTestWindow.h"
 
 #include <vector>
 
 #include "ResourceIds.h"
 #include "app/form/frmTestWiring.h"
-#include "app/shell/FrmTestControls.h"
+#include "app/shell/frmTestControls.h"
 
 namespace app::shell {
 namespace forms = host::win32::forms;
 
-FrmTestWindow::FrmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
+frmTestWindow::frmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
   forms::FormCreateArgs formArgs;
   formArgs.caption = kFrmTestForm.caption;
   formArgs.clientWidthTwips = kFrmTestForm.clientWidth;
@@ -23,9 +23,8 @@ FrmTestWindow::FrmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
 
   std::vector<ControlDesign> design(kFrmTestControls.begin(), kFrmTestControls.end());
   const HandlersAtEvent handlers = [slot = slot_] { return slot->handlers; };
-  ControlsByName controls = CreateControls(*form_, design, [&](const host::Text& name) {
-    return EventHandlerOf(name, ControlEvent::Click, handlers);
-  });
+  ControlsByName controls = CreateControls(
+      *form_, design, [&](const host::Text& name) { return ClickHandlerOf(name, handlers); });
 
   frmTest::Controls handled = BindControls([&](const host::Text& name) -> host::ObjectRef {
     auto found = controls.find(name);
@@ -46,8 +45,8 @@ FrmTestWindow::FrmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
   slot_->handlers = std::make_shared<frmTest>(std::move(handled), std::move(operations));
 }
 
-FrmTestWindow::~FrmTestWindow() { slot_->handlers.reset(); }
+frmTestWindow::~frmTestWindow() { slot_->handlers.reset(); }
 
-void FrmTestWindow::Show() { form_->Show(); }
+void frmTestWindow::Show() { form_->Show(); }
 
 }  // namespace app::shell

@@ -9,14 +9,14 @@
 
 namespace app::shell {
 
-class FrmTestWindow {
+class frmTestWindow {
  public:
   // Creates the form and its controls, hidden.
-  FrmTestWindow();
+  frmTestWindow();
   // Drops the handlers, which hold references to the controls that hold the handlers.
-  ~FrmTestWindow();
-  FrmTestWindow(const FrmTestWindow&) = delete;
-  FrmTestWindow& operator=(const FrmTestWindow&) = delete;
+  ~frmTestWindow();
+  frmTestWindow(const frmTestWindow&) = delete;
+  frmTestWindow& operator=(const frmTestWindow&) = delete;
 
   void Show();
   bool IsLoaded() const { return form_->IsLoaded(); }
