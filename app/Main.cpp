@@ -9,17 +9,15 @@
 
 #include "app/form/AppTitle.h"
 #include "app/shell/frmTestWindow.h"
+#include "forms/CallbackGuard.h"
+#include "forms/EventHandlers.h"
+#include "forms/HostOptions.h"
+#include "forms/MessageLoop.h"
+#include "forms/QuitFromOutside.h"
 #include "host/Host.h"
 #include "host/win32/Win32Host.h"
-#include "host/win32/forms/CallbackGuard.h"
-#include "host/win32/forms/EventHandlers.h"
-#include "host/win32/forms/HostOptions.h"
-#include "host/win32/forms/MessageLoop.h"
-#include "host/win32/forms/QuitFromOutside.h"
 
 namespace {
-
-namespace forms = host::win32::forms;
 
 int RunTestForm() {
   app::shell::frmTestWindow window;

@@ -3,23 +3,23 @@
 #include <vector>
 
 #include "app/form/AppTitle.h"
+#include "forms/HostOptions.h"
 #include "host/win32/WideText.h"
-#include "host/win32/forms/HostOptions.h"
 #include "launchers/modRunholdSimple.h"
 
 namespace bench {
 
-CountingHost::CountingHost() : Win32Host(host::win32::forms::HostOptionsForForms(app::kAppTitle)) {}
+CountingHost::CountingHost() : Win32Host(forms::HostOptionsForForms(app::kAppTitle)) {}
 
 Subjects::Subjects() {
   host::SetCurrent(&host_);
-  host::win32::forms::FormCreateArgs formArgs;
+  forms::FormCreateArgs formArgs;
   formArgs.caption = u"Runheld bench";
-  form_ = host::win32::forms::Form::Create(std::move(formArgs));
-  host::win32::forms::TextBoxCreateArgs textArgs;
+  form_ = forms::Form::Create(std::move(formArgs));
+  forms::TextBoxCreateArgs textArgs;
   textArgs.text = u"Text1";
   textArgs.place = {240, 240, 4215, 375};
-  target_ = host::win32::forms::TextBox::Create(*form_, std::move(textArgs));
+  target_ = forms::TextBox::Create(*form_, std::move(textArgs));
   form_->Show();
 }
 

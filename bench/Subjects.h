@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "forms/Form.h"
+#include "forms/TextBox.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/Win32Host.h"
-#include "host/win32/forms/Form.h"
-#include "host/win32/forms/TextBox.h"
 #include "tests/win32support/UnitCalls.h"
 
 namespace bench {
@@ -56,7 +56,7 @@ class Subjects {
   std::int32_t EnhancedErrorNumber(const std::wstring& commandLine);
 
   CountingHost& Host() { return host_; }
-  const std::shared_ptr<host::win32::forms::TextBox>& Target() const { return target_; }
+  const std::shared_ptr<forms::TextBox>& Target() const { return target_; }
 
  private:
   win32_test::EnhancedOutcome CallEnhanced(const std::wstring& commandLine,
@@ -64,8 +64,8 @@ class Subjects {
                                            const host::Text& endMessage);
 
   CountingHost host_;
-  std::shared_ptr<host::win32::forms::Form> form_;
-  std::shared_ptr<host::win32::forms::TextBox> target_;
+  std::shared_ptr<forms::Form> form_;
+  std::shared_ptr<forms::TextBox> target_;
 };
 
 }  // namespace bench

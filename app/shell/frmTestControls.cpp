@@ -4,15 +4,14 @@
 #include <climits>
 #include <set>
 
+#include "forms/CommandButton.h"
+#include "forms/Frame.h"
+#include "forms/Label.h"
+#include "forms/OptionButton.h"
+#include "forms/TextBox.h"
 #include "host/RuntimeError.h"
-#include "host/win32/forms/CommandButton.h"
-#include "host/win32/forms/Frame.h"
-#include "host/win32/forms/Label.h"
-#include "host/win32/forms/OptionButton.h"
-#include "host/win32/forms/TextBox.h"
 
 namespace app::shell {
-namespace forms = host::win32::forms;
 namespace {
 
 host::Text NameOf(const char16_t* name) {

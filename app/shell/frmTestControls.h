@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "app/form/frmTestDesign.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
 #include "host/Text.h"
-#include "host/win32/forms/Control.h"
-#include "host/win32/forms/Form.h"
 
 namespace app::shell {
 
 // The controls by their design names.
-using ControlsByName = std::map<host::Text, std::shared_ptr<host::win32::forms::Control>>;
+using ControlsByName = std::map<host::Text, std::shared_ptr<forms::Control>>;
 
 // Creates every control of `design` on `form`, frames before what they hold, in tab
 // order (the order of creation is the order in which Tab visits them). `onClick` gives
 // the Click handler of a control by name (empty for none).
 ControlsByName CreateControls(
-    host::win32::forms::Form& form, const std::vector<ControlDesign>& design,
+    forms::Form& form, const std::vector<ControlDesign>& design,
     const std::function<std::function<void()>(const host::Text&)>& onClick);
 
 // `design` in the order its controls are created: each frame takes the place of the

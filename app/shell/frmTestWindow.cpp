@@ -7,7 +7,6 @@
 #include "app/shell/frmTestControls.h"
 
 namespace app::shell {
-namespace forms = host::win32::forms;
 
 frmTestWindow::frmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
   forms::FormCreateArgs formArgs;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/form/frmTest.h"
-#include "host/win32/forms/Form.h"
+#include "forms/Form.h"
 
 namespace app::shell {
 
@@ -30,7 +30,7 @@ class frmTestWindow {
 
  private:
   std::shared_ptr<HandlerSlot> slot_;
-  std::shared_ptr<host::win32::forms::Form> form_;
+  std::shared_ptr<forms::Form> form_;
 };
 
 }  // namespace app::shell

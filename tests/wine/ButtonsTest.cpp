@@ -7,16 +7,16 @@
 
 #include "OwnFormTest.h"
 #include "TestSupport.h"
-#include "host/win32/forms/Form.h"
-#include "host/win32/forms/Frame.h"
-#include "host/win32/forms/OptionButton.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/OptionButton.h"
 
 namespace {
 
 using host::Variant;
 using wine_test::Get;
 using wine_test::Set;
-using namespace host::win32::forms;
+using namespace forms;
 
 class ButtonsTest : public wine_test::OwnFormTest {
  protected:

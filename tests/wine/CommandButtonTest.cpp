@@ -10,12 +10,12 @@
 
 #include "OwnFormTest.h"
 #include "TestSupport.h"
-#include "host/win32/forms/CommandButton.h"
-#include "host/win32/forms/TextBox.h"
+#include "forms/CommandButton.h"
+#include "forms/TextBox.h"
 
 namespace {
 
-using namespace host::win32::forms;
+using namespace forms;
 
 // Keys go to the focus and through the program's own dispatch (dialog navigation first),
 // as the message loop and the launchers' pumps hand them on.

@@ -7,13 +7,13 @@
 
 #include "OwnFormTest.h"
 #include "TestSupport.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/Label.h"
+#include "forms/TextBox.h"
 #include "host/SystemErrorText.h"
 #include "host/win32/WindowControl.h"
 #include "host/win32/WindowHandleCast.h"
-#include "host/win32/forms/Form.h"
-#include "host/win32/forms/Frame.h"
-#include "host/win32/forms/Label.h"
-#include "host/win32/forms/TextBox.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdEnhancedForTesting.h"
 #include "tests/win32support/StatusTexts.h"
@@ -25,7 +25,7 @@ using host::ObjectRef;
 using host::Text;
 using host::Variant;
 using host::WindowHandle;
-using namespace host::win32::forms;
+using namespace forms;
 using namespace modRunholdEnhanced;
 using wine_test::ChildCommandLine;
 

@@ -9,16 +9,16 @@
 
 #include "OwnFormTest.h"
 #include "TestSupport.h"
+#include "forms/CommandButton.h"
+#include "forms/EventHandlers.h"
+#include "forms/Form.h"
+#include "forms/MessageLoop.h"
+#include "forms/QuitFromOutside.h"
 #include "host/UnloadReason.h"
-#include "host/win32/forms/CommandButton.h"
-#include "host/win32/forms/EventHandlers.h"
-#include "host/win32/forms/Form.h"
-#include "host/win32/forms/MessageLoop.h"
-#include "host/win32/forms/QuitFromOutside.h"
 
 namespace {
 
-using namespace host::win32::forms;
+using namespace forms;
 
 class FormLifecycleTest : public wine_test::OwnFormTest {
  protected:

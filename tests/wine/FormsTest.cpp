@@ -8,14 +8,14 @@
 
 #include "OwnFormTest.h"
 #include "TestSupport.h"
+#include "forms/CommandButton.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/HostOptions.h"
+#include "forms/Label.h"
+#include "forms/OptionButton.h"
+#include "forms/TextBox.h"
 #include "host/win32/WindowHandleCast.h"
-#include "host/win32/forms/CommandButton.h"
-#include "host/win32/forms/Form.h"
-#include "host/win32/forms/Frame.h"
-#include "host/win32/forms/HostOptions.h"
-#include "host/win32/forms/Label.h"
-#include "host/win32/forms/OptionButton.h"
-#include "host/win32/forms/TextBox.h"
 #include "tests/shared/PropertyAccessCheck.h"
 #include "tests/shared/RuntimeErrorNumber.h"
 
@@ -24,7 +24,7 @@ namespace {
 using host::ObjectRef;
 using host::Text;
 using host::Variant;
-using namespace host::win32::forms;
+using namespace forms;
 
 using wine_test::Get;
 using wine_test::Set;

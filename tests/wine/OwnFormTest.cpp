@@ -4,7 +4,7 @@
 
 namespace wine_test {
 
-using namespace host::win32::forms;
+using namespace forms;
 
 FormCreateArgs OwnFormTest::FormArgs(host::Text caption) {
   FormCreateArgs args;

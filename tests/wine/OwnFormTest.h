@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "forms/CommandButton.h"
+#include "forms/Form.h"
 #include "host/Text.h"
-#include "host/win32/forms/CommandButton.h"
-#include "host/win32/forms/Form.h"
 
 namespace wine_test {
 
@@ -19,15 +19,15 @@ class OwnFormTest : public testing::Test {
   // A form's create arguments whose QueryUnload notes why the unload was asked for,
   // then runs insideQueryUnload_ (a handler that throws, or one that asks), then keeps
   // the form while keepOpen_ is set; its Unload is counted.
-  host::win32::forms::FormCreateArgs FormArgs(host::Text caption);
+  forms::FormCreateArgs FormArgs(host::Text caption);
 
   // form_, made from FormArgs; the test shows it once it has added its controls.
   void CreateForm(host::Text caption);
   // A command button of the usual size on form_, `top` twips down.
-  std::shared_ptr<host::win32::forms::CommandButton> AddCommandButton(
-      host::Text caption, int top, std::function<void()> onClick);
+  std::shared_ptr<forms::CommandButton> AddCommandButton(host::Text caption, int top,
+                                                         std::function<void()> onClick);
 
-  std::shared_ptr<host::win32::forms::Form> form_;
+  std::shared_ptr<forms::Form> form_;
   std::vector<std::int16_t> unloadReasons_;
   std::function<void()> insideQueryUnload_;
   bool keepOpen_ = false;

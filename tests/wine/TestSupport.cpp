@@ -14,10 +14,9 @@ MessageBoxCloser* activeCloser = nullptr;
 
 }  // namespace
 
-TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
-                      std::function<void()> onTextBoxChange,
+TestForm MakeTestForm(forms::FormCreateArgs formArgs, std::function<void()> onTextBoxChange,
                       std::function<void()> onFramedTextBoxChange) {
-  using namespace host::win32::forms;
+  using namespace forms;
   TestForm made;
   formArgs.clientWidthTwips = 4770;
   formArgs.clientHeightTwips = 5505;

@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "ProcessProbe.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/Label.h"
+#include "forms/TextBox.h"
 #include "host/Object.h"
 #include "host/Text.h"
 #include "host/Variant.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/Win32Host.h"
-#include "host/win32/forms/Form.h"
-#include "host/win32/forms/Frame.h"
-#include "host/win32/forms/Label.h"
-#include "host/win32/forms/TextBox.h"
 #include "tests/win32support/ThisProgram.h"
 #include "tests/win32support/ThreadTimer.h"
 #include "tests/win32support/WindowText.h"
@@ -137,14 +137,13 @@ class MessageBoxCloser {
 // A shown form laid out like the program's: a label, a text box, and a frame with a
 // text box inside it. The callbacks run on every change of the text boxes' texts.
 struct TestForm {
-  std::shared_ptr<host::win32::forms::Form> form;
-  std::shared_ptr<host::win32::forms::Label> label;
-  std::shared_ptr<host::win32::forms::TextBox> textBox;
-  std::shared_ptr<host::win32::forms::Frame> frame;
-  std::shared_ptr<host::win32::forms::TextBox> framedTextBox;
+  std::shared_ptr<forms::Form> form;
+  std::shared_ptr<forms::Label> label;
+  std::shared_ptr<forms::TextBox> textBox;
+  std::shared_ptr<forms::Frame> frame;
+  std::shared_ptr<forms::TextBox> framedTextBox;
 };
-TestForm MakeTestForm(host::win32::forms::FormCreateArgs formArgs,
-                      std::function<void()> onTextBoxChange = {},
+TestForm MakeTestForm(forms::FormCreateArgs formArgs, std::function<void()> onTextBoxChange = {},
                       std::function<void()> onFramedTextBoxChange = {});
 
 using win32_test::WindowTextOf;

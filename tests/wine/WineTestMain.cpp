@@ -6,13 +6,13 @@
 
 #include "TestSupport.h"
 #include "app/form/AppTitle.h"
+#include "forms/HostOptions.h"
 #include "host/Host.h"
-#include "host/win32/forms/HostOptions.h"
 
 namespace wine_test {
 
 host::win32::Win32HostOptions ProgramHostOptions() {
-  return host::win32::forms::HostOptionsForForms(app::kAppTitle);
+  return forms::HostOptionsForForms(app::kAppTitle);
 }
 
 host::win32::Win32Host& InstalledHost() {

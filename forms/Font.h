@@ -7,10 +7,10 @@
 #include "host/Text.h"
 #include "host/win32/UniqueHandle.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 struct FontSettings {
-  Text faceName = u"MS Sans Serif";
+  host::Text faceName = u"MS Sans Serif";
   double points = 8.0;
   int weight = 400;
   bool italic = false;
@@ -25,6 +25,6 @@ struct FontSettings {
 // the first scalable face of the ones Windows itself substitutes for the classic dialog
 // fonts: "Microsoft Sans Serif", Tahoma, Arial. A null owner when the system cannot
 // make any.
-UniqueFont CreateScreenFont(const FontSettings& settings);
+host::win32::UniqueFont CreateScreenFont(const FontSettings& settings);
 
-}  // namespace host::win32::forms
+}  // namespace forms

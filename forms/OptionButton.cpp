@@ -1,8 +1,8 @@
-#include "host/win32/forms/OptionButton.h"
+#include "forms/OptionButton.h"
 
-#include "host/win32/forms/EventHandlers.h"
+#include "forms/EventHandlers.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // Automatic: the system checks the button on a click and when the arrow keys move onto
@@ -30,14 +30,14 @@ OptionButton::OptionButton(ControlContainer& container, OptionButtonCreateArgs a
   ::SendMessageW(Window(), BM_SETCHECK, selected_ ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-std::optional<Variant> OptionButton::GetKindProperty(const Text& name) {
-  if (!SameNameIgnoringCase(name, u"Value")) return std::nullopt;
+std::optional<host::Variant> OptionButton::GetKindProperty(const host::Text& name) {
+  if (!host::SameNameIgnoringCase(name, u"Value")) return std::nullopt;
   RequireWindow();
-  return Variant::FromBoolean(ToBoolean(selected_));
+  return host::Variant::FromBoolean(host::ToBoolean(selected_));
 }
 
-bool OptionButton::SetKindProperty(const Text& name, const Variant& value) {
-  if (!SameNameIgnoringCase(name, u"Value")) return false;
+bool OptionButton::SetKindProperty(const host::Text& name, const host::Variant& value) {
+  if (!host::SameNameIgnoringCase(name, u"Value")) return false;
   RequireWindow();
   if (value.ToLong() != 0) {
     Select();
@@ -80,4 +80,4 @@ void OptionButton::ShowSelected(bool selected) {
   ::SetWindowLongPtrW(window, GWL_STYLE, style);
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -9,7 +9,7 @@
 
 #include "host/win32/UniqueHandle.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 class QuitFromOutside {
  public:
@@ -17,7 +17,7 @@ class QuitFromOutside {
   QuitFromOutside();
 
  private:
-  UniqueHook hook_;
+  host::win32::UniqueHook hook_;
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -1,8 +1,8 @@
-#include "host/win32/forms/QuitFromOutside.h"
+#include "forms/QuitFromOutside.h"
 
-#include "host/win32/forms/Form.h"
+#include "forms/Form.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // Every loop of the thread takes its messages through GetMessage or PeekMessage, which
@@ -24,4 +24,4 @@ QuitFromOutside::QuitFromOutside()
     : hook_(::SetWindowsHookExW(WH_GETMESSAGE, &SeeMessageTaken, nullptr, ::GetCurrentThreadId())) {
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

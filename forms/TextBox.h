@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "host/win32/forms/Control.h"
+#include "forms/Control.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 struct TextBoxCreateArgs : ControlCreateArgs {
-  Text text;
+  host::Text text;
   // Whenever the content changes, by the user or by code.
   std::function<void()> onChange;
 };
@@ -18,11 +18,11 @@ class TextBox final : public Control {
  public:
   static std::shared_ptr<TextBox> Create(ControlContainer& container, TextBoxCreateArgs args);
 
-  Text TypeName() const override { return u"TextBox"; }
+  host::Text TypeName() const override { return u"TextBox"; }
 
  protected:
-  std::optional<Variant> GetKindProperty(const Text& name) override;
-  bool SetKindProperty(const Text& name, const Variant& value) override;
+  std::optional<host::Variant> GetKindProperty(const host::Text& name) override;
+  bool SetKindProperty(const host::Text& name, const host::Variant& value) override;
   void OnCommand(WORD notification) override;
 
  private:
@@ -31,4 +31,4 @@ class TextBox final : public Control {
   std::function<void()> onChange_;
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -8,7 +8,7 @@
 
 #include "host/Object.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 class Control;
 
@@ -18,7 +18,7 @@ class ControlContainer {
   // top-left corner.
   virtual HWND ContainerWindow() const = 0;
   // What a child's "Parent" property gives.
-  virtual std::weak_ptr<Object> ContainerObject() = 0;
+  virtual std::weak_ptr<host::Object> ContainerObject() = 0;
   // Keeps a new child alive for as long as the container lives.
   virtual void Adopt(std::shared_ptr<Control> child) = 0;
 
@@ -39,4 +39,4 @@ class ChildControls {
   std::vector<std::shared_ptr<Control>> children_;
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

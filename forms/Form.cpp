@@ -1,18 +1,18 @@
-#include "host/win32/forms/Form.h"
+#include "forms/Form.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "forms/CallbackGuard.h"
+#include "forms/Control.h"
+#include "forms/EventHandlers.h"
+#include "forms/MessageLoop.h"
+#include "forms/Twips.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowText.h"
-#include "host/win32/forms/CallbackGuard.h"
-#include "host/win32/forms/Control.h"
-#include "host/win32/forms/EventHandlers.h"
-#include "host/win32/forms/MessageLoop.h"
-#include "host/win32/forms/Twips.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"RunheldForm";
@@ -75,7 +75,7 @@ ATOM FormClass(WNDPROC windowProc) {
     windowClass.lpszClassName = kFormClass;
     return ::RegisterClassExW(&windowClass);
   }();
-  if (atom == 0) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  if (atom == 0) throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
   return atom;
 }
 
@@ -112,13 +112,13 @@ void Form::CreateWindowOfForm() {
   ATOM windowClass = FormClass(&Form::WindowProc);
   RECT frame{0, 0, TwipsToPixelsX(args_.clientWidthTwips), TwipsToPixelsY(args_.clientHeightTwips)};
   ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-  std::wstring caption = ToWide(args_.caption);
+  std::wstring caption = host::win32::ToWide(args_.caption);
   // The window procedure takes `this` from the creation data at WM_NCCREATE.
   HWND created = ::CreateWindowExW(
       kFormExStyle, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)), caption.c_str(),
       kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
       nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-  if (created == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  if (created == nullptr) throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
   LoadedFormWindows().push_back(created);
   SetIcon();
 }
@@ -187,7 +187,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       // The handler has let the form go (and made what cancels it makes for that), so
       // the form goes at WM_ENDSESSION, also when another program calls the end off.
-      unloadAgreedForSessionEnd_ = QueryUnload(unload_reason::kAppWindows);
+      unloadAgreedForSessionEnd_ = QueryUnload(host::unload_reason::kAppWindows);
       return unloadAgreedForSessionEnd_ ? TRUE : FALSE;
     case WM_NEXTDLGCTL:
       // Keyboard navigation asks the form to move the focus, as a dialog would.
@@ -196,7 +196,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       // An end that came without its query (another program can send one alone) is the
       // query and the end together.
-      if (wParam != FALSE && !unloadAgreedForSessionEnd_) QueryUnload(unload_reason::kAppWindows);
+      if (wParam != FALSE && !unloadAgreedForSessionEnd_)
+        QueryUnload(host::unload_reason::kAppWindows);
       if (wParam != FALSE || unloadAgreedForSessionEnd_) DestroyForm();
       unloadAgreedForSessionEnd_ = false;
       return 0;
@@ -217,14 +218,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Form::QueryUnload(std::int16_t reason) {
-  Boolean cancel = kFalse;
+  host::Boolean cancel = host::kFalse;
   ++queryUnloadsRunning_;
   struct Uncount {
     int& running;
     ~Uncount() { --running; }
   } uncount{queryUnloadsRunning_};
   RaiseEvent(args_.onQueryUnload, cancel, reason);
-  return cancel == kFalse;
+  return cancel == host::kFalse;
 }
 
 // The focused push button, as the default follows the focus; a form has no default
@@ -238,8 +239,8 @@ LRESULT Form::DefaultButtonId() const {
 }
 
 void Form::OnClose() {
-  std::int16_t reason =
-      closingFromControlMenu_ ? unload_reason::kFormControlMenu : unload_reason::kAppTaskManager;
+  std::int16_t reason = closingFromControlMenu_ ? host::unload_reason::kFormControlMenu
+                                                : host::unload_reason::kAppTaskManager;
   closingFromControlMenu_ = false;
   if (QueryUnload(reason)) DestroyForm();
 }
@@ -267,7 +268,7 @@ void Form::DestroyForm() {
 
 bool Form::Unload() {
   if (window_ == nullptr) return true;
-  if (!QueryUnload(unload_reason::kFormCode)) return false;
+  if (!QueryUnload(host::unload_reason::kFormCode)) return false;
   DestroyForm();
   return true;
 }
@@ -283,24 +284,24 @@ HWND Form::RequireWindow() const {
   return window_;
 }
 
-Variant Form::GetProperty(const Text& name) {
-  if (SameNameIgnoringCase(name, u"hWnd")) {
-    return Variant::FromLong(HandleToLong(RequireWindow()));
+host::Variant Form::GetProperty(const host::Text& name) {
+  if (host::SameNameIgnoringCase(name, u"hWnd")) {
+    return host::Variant::FromLong(HandleToLong(RequireWindow()));
   }
-  if (SameNameIgnoringCase(name, u"Caption")) {
-    return Variant::FromString(ReadWindowText(RequireWindow()));
+  if (host::SameNameIgnoringCase(name, u"Caption")) {
+    return host::Variant::FromString(host::win32::ReadWindowText(RequireWindow()));
   }
-  throw StandardRuntimeError(run_error::kNoSuchProperty);
+  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
 }
 
-void Form::SetProperty(const Text& name, const Variant& value) {
-  if (SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
-  if (SameNameIgnoringCase(name, u"Caption")) {
+void Form::SetProperty(const host::Text& name, const host::Variant& value) {
+  if (host::SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
+  if (host::SameNameIgnoringCase(name, u"Caption")) {
     HWND window = RequireWindow();
-    WriteWindowText(window, value.ToText());
+    host::win32::WriteWindowText(window, value.ToText());
     return;
   }
-  throw StandardRuntimeError(run_error::kNoSuchProperty);
+  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

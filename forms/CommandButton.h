@@ -14,14 +14,14 @@
 #include <memory>
 #include <optional>
 
-#include "host/win32/forms/Control.h"
+#include "forms/Control.h"
 // Needs windows.h first.
 #include <commctrl.h>
 
-namespace host::win32::forms {
+namespace forms {
 
 struct CommandButtonCreateArgs : ControlCreateArgs {
-  Text caption;
+  host::Text caption;
   std::function<void()> onClick;
 };
 
@@ -30,7 +30,7 @@ class CommandButton final : public Control {
   static std::shared_ptr<CommandButton> Create(ControlContainer& container,
                                                CommandButtonCreateArgs args);
 
-  Text TypeName() const override { return u"CommandButton"; }
+  host::Text TypeName() const override { return u"CommandButton"; }
 
  protected:
   void OnCommand(WORD notification) override;
@@ -45,4 +45,4 @@ class CommandButton final : public Control {
   std::function<void()> onClick_;
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

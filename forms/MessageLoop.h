@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace host::win32::forms {
+namespace forms {
 
 // True when the message was a keystroke for one of our forms and has been handled as
 // such (Tab, arrows, Enter); it is then neither translated nor dispatched. The Win32
@@ -28,4 +28,4 @@ int RunMessageLoopUntil(const std::function<bool()>& done);
 // GetMessage would then go on waiting for a message that may never come.
 void WakeMessageLoop();
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -1,8 +1,8 @@
-#include "host/win32/forms/EventHandlers.h"
+#include "forms/EventHandlers.h"
 
-#include "host/win32/forms/MessageLoop.h"
+#include "forms/MessageLoop.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // One user-interface thread, so a plain counter.
@@ -18,4 +18,4 @@ RunningEventHandler::~RunningEventHandler() {
 
 int RunningEventHandlerCount() { return runningHandlers; }
 
-}  // namespace host::win32::forms
+}  // namespace forms

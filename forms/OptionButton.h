@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "host/win32/forms/Control.h"
+#include "forms/Control.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 struct OptionButtonCreateArgs : ControlCreateArgs {
-  Text caption;
+  host::Text caption;
   bool selected = false;
   // The first option button of its container: starts the group for arrow keys.
   bool firstOfGroup = false;
@@ -24,11 +24,11 @@ class OptionButton final : public Control {
   static std::shared_ptr<OptionButton> Create(ControlContainer& container,
                                               OptionButtonCreateArgs args);
 
-  Text TypeName() const override { return u"OptionButton"; }
+  host::Text TypeName() const override { return u"OptionButton"; }
 
  protected:
-  std::optional<Variant> GetKindProperty(const Text& name) override;
-  bool SetKindProperty(const Text& name, const Variant& value) override;
+  std::optional<host::Variant> GetKindProperty(const host::Text& name) override;
+  bool SetKindProperty(const host::Text& name, const host::Variant& value) override;
   void OnCommand(WORD notification) override;
 
  private:
@@ -42,4 +42,4 @@ class OptionButton final : public Control {
   std::function<void()> onClick_;
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

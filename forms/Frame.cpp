@@ -1,6 +1,6 @@
-#include "host/win32/forms/Frame.h"
+#include "forms/Frame.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // A group box; dialog navigation goes into its controls as into the form's own.
@@ -47,4 +47,4 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallSystemProc(message, wParam, lParam);
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -6,8 +6,8 @@
 #include "host/Text.h"
 #include "host/win32/Win32Host.h"
 
-namespace host::win32::forms {
+namespace forms {
 
-Win32HostOptions HostOptionsForForms(Text appTitle);
+host::win32::Win32HostOptions HostOptionsForForms(host::Text appTitle);
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -1,14 +1,14 @@
-#include "host/win32/forms/Font.h"
+#include "forms/Font.h"
 
 #include <windows.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "forms/Twips.h"
 #include "host/win32/WideText.h"
-#include "host/win32/forms/Twips.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 const wchar_t* const kScalableSubstitutes[] = {L"Microsoft Sans Serif", L"Tahoma", L"Arial"};
@@ -16,9 +16,10 @@ const wchar_t* const kScalableSubstitutes[] = {L"Microsoft Sans Serif", L"Tahoma
 // Points turn into whole pixels; a bitmap size one pixel off is the same size.
 constexpr int kHeightTolerance = 1;
 
-UniqueFont MakeFont(const FontSettings& settings, int characterHeight, const wchar_t* face) {
+host::win32::UniqueFont MakeFont(const FontSettings& settings, int characterHeight,
+                                 const wchar_t* face) {
   // A negative height asks for the character height, which is what points measure.
-  return UniqueFont(
+  return host::win32::UniqueFont(
       ::CreateFontW(-characterHeight, 0, 0, 0, settings.weight, settings.italic, settings.underline,
                     settings.strikeOut, static_cast<DWORD>(settings.charSet), OUT_DEFAULT_PRECIS,
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
@@ -32,9 +33,9 @@ struct RealizedFont {
 };
 
 bool Realize(HFONT font, RealizedFont& realized) {
-  const WindowDc screen;
+  const host::win32::WindowDc screen;
   if (!screen) return false;
-  const SelectedObject selected(screen.get(), font);
+  const host::win32::SelectedObject selected(screen.get(), font);
   TEXTMETRICW metrics{};
   bool measured = ::GetTextMetricsW(screen.get(), &metrics) != FALSE &&
                   ::GetTextFaceW(screen.get(), LF_FACESIZE, realized.face) > 0;
@@ -60,16 +61,16 @@ bool IsScalableFace(HFONT font, const wchar_t* face) {
 
 }  // namespace
 
-UniqueFont CreateScreenFont(const FontSettings& settings) {
+host::win32::UniqueFont CreateScreenFont(const FontSettings& settings) {
   const int characterHeight = static_cast<int>(std::lround(settings.points * ScreenDpiY() / 72.0));
-  std::wstring face = ToWide(settings.faceName);
-  UniqueFont asked = MakeFont(settings, characterHeight, face.c_str());
+  std::wstring face = host::win32::ToWide(settings.faceName);
+  host::win32::UniqueFont asked = MakeFont(settings, characterHeight, face.c_str());
   if (!asked || GivesHeight(asked.get(), characterHeight)) return asked;
   for (const wchar_t* substitute : kScalableSubstitutes) {
-    UniqueFont font = MakeFont(settings, characterHeight, substitute);
+    host::win32::UniqueFont font = MakeFont(settings, characterHeight, substitute);
     if (font && IsScalableFace(font.get(), substitute)) return font;
   }
   return asked;
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

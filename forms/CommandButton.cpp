@@ -1,16 +1,16 @@
-#include "host/win32/forms/CommandButton.h"
+#include "forms/CommandButton.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <string>
 
+#include "forms/EventHandlers.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowText.h"
-#include "host/win32/forms/EventHandlers.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 constexpr ControlWindowClass kCommandButtonWindow{
@@ -101,8 +101,8 @@ std::optional<LRESULT> CommandButton::OnNotify(const NMHDR& notification) {
 
 void CommandButton::DrawCaptionAndFocus(const NMCUSTOMDRAW& draw) const {
   HDC dc = draw.hdc;
-  const SavedDcState restored(dc);
-  const std::wstring caption = ToWide(ReadWindowText(Window()));
+  const host::win32::SavedDcState restored(dc);
+  const std::wstring caption = host::win32::ToWide(host::win32::ReadWindowText(Window()));
   auto font = reinterpret_cast<HFONT>(::SendMessageW(Window(), WM_GETFONT, 0, 0));
   if (font != nullptr) ::SelectObject(dc, font);
   const bool isDefault = (::GetWindowLongW(Window(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
@@ -139,4 +139,4 @@ void CommandButton::DrawCaptionAndFocus(const NMCUSTOMDRAW& draw) const {
   }
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

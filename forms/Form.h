@@ -8,16 +8,16 @@
 #include <functional>
 #include <memory>
 
+#include "forms/ControlContainer.h"
 #include "host/Boolean.h"
 #include "host/Object.h"
 #include "host/UnloadReason.h"
 #include "host/Variant.h"
-#include "host/win32/forms/ControlContainer.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 struct FormCreateArgs {
-  Text caption;
+  host::Text caption;
   int clientWidthTwips = 4800;
   int clientHeightTwips = 3600;
   // The program's icon resource for the title bar and the task bar; 0: the system's.
@@ -25,12 +25,12 @@ struct FormCreateArgs {
   // Before the form is unloaded, with one of host::unload_reason's values: 0 close box,
   // Alt+F4 or system menu; 1 Unload(); 2 the session ends; 3 a close request from
   // another program. Sets `cancelUnload` to True to keep the form.
-  std::function<void(Boolean& cancelUnload, std::int16_t unloadReason)> onQueryUnload;
+  std::function<void(host::Boolean& cancelUnload, std::int16_t unloadReason)> onQueryUnload;
   // After the form's window and controls are gone.
   std::function<void()> onUnload;
 };
 
-class Form final : public Object,
+class Form final : public host::Object,
                    public ControlContainer,
                    public std::enable_shared_from_this<Form> {
  public:
@@ -40,11 +40,11 @@ class Form final : public Object,
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  Text TypeName() const override { return u"Form"; }
+  host::Text TypeName() const override { return u"Form"; }
   bool IsControl() const override { return false; }
   // "Caption" and the read-only "hWnd".
-  Variant GetProperty(const Text& name) override;
-  void SetProperty(const Text& name, const Variant& value) override;
+  host::Variant GetProperty(const host::Text& name) override;
+  void SetProperty(const host::Text& name, const host::Variant& value) override;
 
   void Show();
   // Unloads the form as the program's own code does; false when QueryUnload kept it.
@@ -54,7 +54,7 @@ class Form final : public Object,
   HWND Window() const { return window_; }
 
   HWND ContainerWindow() const override { return window_; }
-  std::weak_ptr<Object> ContainerObject() override { return weak_from_this(); }
+  std::weak_ptr<host::Object> ContainerObject() override { return weak_from_this(); }
   void Adopt(std::shared_ptr<Control> child) override { children_.Add(std::move(child)); }
 
  private:
@@ -94,4 +94,4 @@ void PostCloseToEveryForm();
 // one; null when no form is open.
 HWND WindowForModalBoxes();
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -3,22 +3,22 @@
 
 #include <memory>
 
-#include "host/win32/forms/Control.h"
+#include "forms/Control.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 struct LabelCreateArgs : ControlCreateArgs {
-  Text caption;
+  host::Text caption;
 };
 
 class Label final : public Control {
  public:
   static std::shared_ptr<Label> Create(ControlContainer& container, const LabelCreateArgs& args);
 
-  Text TypeName() const override { return u"Label"; }
+  host::Text TypeName() const override { return u"Label"; }
 
  private:
   Label(ControlContainer& container, const LabelCreateArgs& args);
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-namespace host::win32::forms {
+namespace forms {
 
 // Counts one running handler for as long as it lives.
 class RunningEventHandler {
@@ -29,4 +29,4 @@ void RaiseEvent(const std::function<void(Params...)>& handler, Args&&... args) {
   running(std::forward<Args>(args)...);
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "host/win32/forms/Control.h"
+#include "forms/Control.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 struct FrameCreateArgs : ControlCreateArgs {
-  Text caption;
+  host::Text caption;
 };
 
 class Frame final : public Control, public ControlContainer {
@@ -17,10 +17,10 @@ class Frame final : public Control, public ControlContainer {
   static std::shared_ptr<Frame> Create(ControlContainer& container, const FrameCreateArgs& args);
   ~Frame() override;
 
-  Text TypeName() const override { return u"Frame"; }
+  host::Text TypeName() const override { return u"Frame"; }
 
   HWND ContainerWindow() const override { return Window(); }
-  std::weak_ptr<Object> ContainerObject() override { return weak_from_this(); }
+  std::weak_ptr<host::Object> ContainerObject() override { return weak_from_this(); }
   void Adopt(std::shared_ptr<Control> child) override { children_.Add(std::move(child)); }
 
  protected:
@@ -34,4 +34,4 @@ class Frame final : public Control, public ControlContainer {
   ChildControls children_;
 };
 
-}  // namespace host::win32::forms
+}  // namespace forms

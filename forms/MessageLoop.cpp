@@ -1,8 +1,8 @@
-#include "host/win32/forms/MessageLoop.h"
+#include "forms/MessageLoop.h"
 
-#include "host/win32/forms/Form.h"
+#include "forms/Form.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 bool RouteKeyboardNavigation(MSG& message) {
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
@@ -43,4 +43,4 @@ int RunMessageLoopUntil(const std::function<bool()>& done) {
   return 0;
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

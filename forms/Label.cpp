@@ -1,6 +1,6 @@
-#include "host/win32/forms/Label.h"
+#include "forms/Label.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // SS_LEFT wraps at word breaks, as the run time's labels do.
@@ -15,4 +15,4 @@ std::shared_ptr<Label> Label::Create(ControlContainer& container, const LabelCre
 Label::Label(ControlContainer& container, const LabelCreateArgs& args)
     : Control(container, kLabelWindow, args.caption, args) {}
 
-}  // namespace host::win32::forms
+}  // namespace forms

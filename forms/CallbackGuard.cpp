@@ -1,19 +1,19 @@
-#include "host/win32/forms/CallbackGuard.h"
+#include "forms/CallbackGuard.h"
 
 #include <new>
 
 #include "host/Host.h"
 #include "host/RuntimeError.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // Through the installed host, so that the box carries the program's title and the owner
 // that the program gives its boxes, like every other box.
-void ShowRunTimeErrorBox(const RuntimeError& error) {
-  Text prompt =
-      u"Run-time error '" + DecimalText(error.Number()) + u"':\r\n\r\n" + error.Description();
-  host::Current().ShowMessageBox(prompt, msgbox::kOkOnly, std::nullopt);
+void ShowRunTimeErrorBox(const host::RuntimeError& error) {
+  host::Text prompt =
+      u"Run-time error '" + host::DecimalText(error.Number()) + u"':\r\n\r\n" + error.Description();
+  host::Current().ShowMessageBox(prompt, host::msgbox::kOkOnly, std::nullopt);
 }
 
 }  // namespace
@@ -22,16 +22,16 @@ void ReportUnhandledException(std::exception_ptr failure) noexcept {
   try {
     try {
       std::rethrow_exception(failure);
-    } catch (const RuntimeError& error) {
+    } catch (const host::RuntimeError& error) {
       ShowRunTimeErrorBox(error);
     } catch (const std::bad_alloc&) {
-      ShowRunTimeErrorBox(StandardRuntimeError(run_error::kOutOfMemory));
+      ShowRunTimeErrorBox(host::StandardRuntimeError(host::run_error::kOutOfMemory));
     } catch (...) {
-      ShowRunTimeErrorBox(StandardRuntimeError(run_error::kInternalError));
+      ShowRunTimeErrorBox(host::StandardRuntimeError(host::run_error::kInternalError));
     }
   } catch (...) {
     // Nothing is left to report with (no host installed, or the box itself failed).
   }
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -2,7 +2,7 @@
 // into pixels with the screen's real resolution: 15 twips to a pixel at 96 DPI.
 #pragma once
 
-namespace host::win32::forms {
+namespace forms {
 
 // Relative to the top-left corner of what holds the control: the form's client area,
 // or the frame itself for a control inside a frame.
@@ -18,4 +18,4 @@ int TwipsToPixelsY(int twips);
 // The screen's vertical resolution, which font heights in points are scaled by.
 int ScreenDpiY();
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -1,10 +1,10 @@
-#include "host/win32/forms/Control.h"
+#include "forms/Control.h"
 
+#include "forms/CallbackGuard.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowText.h"
-#include "host/win32/forms/CallbackGuard.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 // Marks our controls' windows and leads from a window to its control.
@@ -23,14 +23,18 @@ int NextControlId() {
 
 }  // namespace
 
-RuntimeError ObjectUnloadedError() { return StandardRuntimeError(run_error::kObjectUnloaded); }
-RuntimeError ReadOnlyPropertyError() { return StandardRuntimeError(run_error::kReadOnlyProperty); }
+host::RuntimeError ObjectUnloadedError() {
+  return host::StandardRuntimeError(host::run_error::kObjectUnloaded);
+}
+host::RuntimeError ReadOnlyPropertyError() {
+  return host::StandardRuntimeError(host::run_error::kReadOnlyProperty);
+}
 
 Control::Control(ControlContainer& container, const ControlWindowClass& windowClass,
-                 const Text& text, const ControlCreateArgs& args)
+                 const host::Text& text, const ControlCreateArgs& args)
     : textProperty_(windowClass.textProperty), container_(container.ContainerObject()) {
   const TwipsRect& place = args.place;
-  std::wstring wideText = ToWide(text);
+  std::wstring wideText = host::win32::ToWide(text);
   window_ = ::CreateWindowExW(
       windowClass.exStyle, windowClass.className, wideText.c_str(),
       windowClass.style | WS_CHILD | WS_VISIBLE, TwipsToPixelsX(place.left),
@@ -38,7 +42,7 @@ Control::Control(ControlContainer& container, const ControlWindowClass& windowCl
       container.ContainerWindow(),
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id != 0 ? args.id : NextControlId())),
       ::GetModuleHandleW(nullptr), nullptr);
-  if (window_ == nullptr) throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  if (window_ == nullptr) throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
 
   ::SetPropW(window_, kControlProperty, this);
   systemProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
@@ -110,35 +114,36 @@ HWND Control::RequireWindow() const {
   return window_;
 }
 
-std::optional<Variant> Control::GetKindProperty(const Text&) { return std::nullopt; }
-bool Control::SetKindProperty(const Text&, const Variant&) { return false; }
+std::optional<host::Variant> Control::GetKindProperty(const host::Text&) { return std::nullopt; }
+bool Control::SetKindProperty(const host::Text&, const host::Variant&) { return false; }
 
-Variant Control::GetProperty(const Text& name) {
-  if (SameNameIgnoringCase(name, u"Parent")) return Variant::FromObject(container_.lock());
-  if (SameNameIgnoringCase(name, u"Enabled")) {
-    return Variant::FromBoolean(ToBoolean(::IsWindowEnabled(RequireWindow()) != FALSE));
+host::Variant Control::GetProperty(const host::Text& name) {
+  if (host::SameNameIgnoringCase(name, u"Parent"))
+    return host::Variant::FromObject(container_.lock());
+  if (host::SameNameIgnoringCase(name, u"Enabled")) {
+    return host::Variant::FromBoolean(host::ToBoolean(::IsWindowEnabled(RequireWindow()) != FALSE));
   }
-  if (SameNameIgnoringCase(name, textProperty_)) {
-    return Variant::FromString(ReadWindowText(RequireWindow()));
+  if (host::SameNameIgnoringCase(name, textProperty_)) {
+    return host::Variant::FromString(host::win32::ReadWindowText(RequireWindow()));
   }
-  if (std::optional<Variant> value = GetKindProperty(name)) return *std::move(value);
-  throw StandardRuntimeError(run_error::kNoSuchProperty);
+  if (std::optional<host::Variant> value = GetKindProperty(name)) return *std::move(value);
+  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
 }
 
-void Control::SetProperty(const Text& name, const Variant& value) {
-  if (SameNameIgnoringCase(name, u"Parent")) throw ReadOnlyPropertyError();
-  if (SameNameIgnoringCase(name, u"Enabled")) {
+void Control::SetProperty(const host::Text& name, const host::Variant& value) {
+  if (host::SameNameIgnoringCase(name, u"Parent")) throw ReadOnlyPropertyError();
+  if (host::SameNameIgnoringCase(name, u"Enabled")) {
     bool enable = value.ToLong() != 0;
     ::EnableWindow(RequireWindow(), enable ? TRUE : FALSE);
     return;
   }
-  if (SameNameIgnoringCase(name, textProperty_)) {
+  if (host::SameNameIgnoringCase(name, textProperty_)) {
     HWND window = RequireWindow();
-    WriteWindowText(window, value.ToText());
+    host::win32::WriteWindowText(window, value.ToText());
     return;
   }
   if (SetKindProperty(name, value)) return;
-  throw StandardRuntimeError(run_error::kNoSuchProperty);
+  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

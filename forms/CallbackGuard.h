@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-namespace host::win32::forms {
+namespace forms {
 
 // Shows the run-time error box for the exception being handled. Never throws.
 void ReportUnhandledException(std::exception_ptr failure) noexcept;
@@ -21,4 +21,4 @@ Result GuardCallback(Result resultOnFailure, Handler&& handler) noexcept {
   }
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -1,6 +1,6 @@
-#include "host/win32/forms/TextBox.h"
+#include "forms/TextBox.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 constexpr ControlWindowClass kTextBoxWindow{L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
@@ -15,15 +15,15 @@ std::shared_ptr<TextBox> TextBox::Create(ControlContainer& container, TextBoxCre
 TextBox::TextBox(ControlContainer& container, TextBoxCreateArgs args)
     : Control(container, kTextBoxWindow, args.text, args), onChange_(std::move(args.onChange)) {}
 
-std::optional<Variant> TextBox::GetKindProperty(const Text& name) {
-  if (SameNameIgnoringCase(name, u"hWnd")) {
-    return Variant::FromLong(HandleToLong(RequireWindow()));
+std::optional<host::Variant> TextBox::GetKindProperty(const host::Text& name) {
+  if (host::SameNameIgnoringCase(name, u"hWnd")) {
+    return host::Variant::FromLong(HandleToLong(RequireWindow()));
   }
   return std::nullopt;
 }
 
-bool TextBox::SetKindProperty(const Text& name, const Variant&) {
-  if (SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
+bool TextBox::SetKindProperty(const host::Text& name, const host::Variant&) {
+  if (host::SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
   return false;
 }
 
@@ -31,4 +31,4 @@ void TextBox::OnCommand(WORD notification) {
   if (notification == EN_CHANGE && onChange_) onChange_();
 }
 
-}  // namespace host::win32::forms
+}  // namespace forms

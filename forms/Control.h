@@ -11,14 +11,14 @@
 #include <memory>
 #include <optional>
 
+#include "forms/ControlContainer.h"
+#include "forms/Font.h"
+#include "forms/Twips.h"
 #include "host/Object.h"
 #include "host/Variant.h"
 #include "host/win32/UniqueHandle.h"
-#include "host/win32/forms/ControlContainer.h"
-#include "host/win32/forms/Font.h"
-#include "host/win32/forms/Twips.h"
 
-namespace host::win32::forms {
+namespace forms {
 
 // What every control is created with, besides its text.
 struct ControlCreateArgs {
@@ -37,15 +37,15 @@ struct ControlWindowClass {
   const char16_t* textProperty;  // "Caption", or "Text" for a text box
 };
 
-class Control : public Object, public std::enable_shared_from_this<Control> {
+class Control : public host::Object, public std::enable_shared_from_this<Control> {
  public:
   ~Control() override;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
   bool IsControl() const final { return true; }
-  Variant GetProperty(const Text& name) final;
-  void SetProperty(const Text& name, const Variant& value) final;
+  host::Variant GetProperty(const host::Text& name) final;
+  void SetProperty(const host::Text& name, const host::Variant& value) final;
 
   // Null once the window has been destroyed.
   HWND Window() const { return window_; }
@@ -58,13 +58,13 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   static std::optional<LRESULT> RouteNotify(LPARAM lParam);
 
  protected:
-  Control(ControlContainer& container, const ControlWindowClass& windowClass, const Text& text,
-          const ControlCreateArgs& args);
+  Control(ControlContainer& container, const ControlWindowClass& windowClass,
+          const host::Text& text, const ControlCreateArgs& args);
 
   // The kind's own properties beyond the common ones and its text: nullopt / false for
   // a name the kind does not have.
-  virtual std::optional<Variant> GetKindProperty(const Text& name);
-  virtual bool SetKindProperty(const Text& name, const Variant& value);
+  virtual std::optional<host::Variant> GetKindProperty(const host::Text& name);
+  virtual bool SetKindProperty(const host::Text& name, const host::Variant& value);
   // A notification that this control's window sent to its container.
   virtual void OnCommand(WORD notification);
   // A WM_NOTIFY that this control's window sent to its container: the answer, or none
@@ -94,13 +94,13 @@ class Control : public Object, public std::enable_shared_from_this<Control> {
   const char16_t* textProperty_;
   HWND window_ = nullptr;
   WNDPROC systemProc_ = nullptr;
-  std::weak_ptr<Object> container_;
-  UniqueFont font_;
+  std::weak_ptr<host::Object> container_;
+  host::win32::UniqueFont font_;
 };
 
 // The run time's errors for a form or control whose window is gone, and for a write
 // of a read-only property ("Parent", "hWnd").
-RuntimeError ObjectUnloadedError();
-RuntimeError ReadOnlyPropertyError();
+host::RuntimeError ObjectUnloadedError();
+host::RuntimeError ReadOnlyPropertyError();
 
-}  // namespace host::win32::forms
+}  // namespace forms

@@ -1,17 +1,17 @@
-#include "host/win32/forms/Twips.h"
+#include "forms/Twips.h"
 
 #include <windows.h>
 
 #include "host/win32/UniqueHandle.h"
 
-namespace host::win32::forms {
+namespace forms {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
 constexpr int kFallbackDpi = 96;
 
 int ScreenDpi(int axis) {
-  const WindowDc screen;
+  const host::win32::WindowDc screen;
   if (!screen) return kFallbackDpi;
   int dpi = ::GetDeviceCaps(screen.get(), axis);
   return dpi > 0 ? dpi : kFallbackDpi;
@@ -23,4 +23,4 @@ int TwipsToPixelsX(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSX), kT
 int TwipsToPixelsY(int twips) { return ::MulDiv(twips, ScreenDpi(LOGPIXELSY), kTwipsPerInch); }
 int ScreenDpiY() { return ScreenDpi(LOGPIXELSY); }
 
-}  // namespace host::win32::forms
+}  // namespace forms
