@@ -2,7 +2,6 @@
 
 #include "forms/CallbackGuard.h"
 #include "host/win32/WideText.h"
-#include "host/win32/WindowText.h"
 
 namespace forms {
 namespace {
@@ -26,13 +25,11 @@ int NextControlId() {
 host::RuntimeError ObjectUnloadedError() {
   return host::StandardRuntimeError(host::run_error::kObjectUnloaded);
 }
-host::RuntimeError ReadOnlyPropertyError() {
-  return host::StandardRuntimeError(host::run_error::kReadOnlyProperty);
-}
 
 Control::Control(ControlContainer& container, const ControlWindowClass& windowClass,
                  const host::Text& text, const ControlCreateArgs& args)
-    : textProperty_(windowClass.textProperty), container_(container.ContainerObject()) {
+    : windowProperties_{.handle = windowClass.handleProperty, .text = windowClass.textProperty},
+      container_(container.ContainerObject()) {
   const TwipsRect& place = args.place;
   std::wstring wideText = host::win32::ToWide(text);
   window_ = ::CreateWindowExW(
@@ -123,27 +120,27 @@ host::Variant Control::GetProperty(const host::Text& name) {
   if (host::SameNameIgnoringCase(name, u"Enabled")) {
     return host::Variant::FromBoolean(host::ToBoolean(::IsWindowEnabled(RequireWindow()) != FALSE));
   }
-  if (host::SameNameIgnoringCase(name, textProperty_)) {
-    return host::Variant::FromString(host::win32::ReadWindowText(RequireWindow()));
+  if (auto value = host::win32::GetWindowProperty(windowProperties_, name,
+                                                  [this] { return RequireWindow(); })) {
+    return *std::move(value);
   }
   if (std::optional<host::Variant> value = GetKindProperty(name)) return *std::move(value);
-  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
+  throw host::win32::NoSuchPropertyError();
 }
 
 void Control::SetProperty(const host::Text& name, const host::Variant& value) {
-  if (host::SameNameIgnoringCase(name, u"Parent")) throw ReadOnlyPropertyError();
+  if (host::SameNameIgnoringCase(name, u"Parent")) throw host::win32::ReadOnlyPropertyError();
   if (host::SameNameIgnoringCase(name, u"Enabled")) {
     bool enable = value.ToLong() != 0;
     ::EnableWindow(RequireWindow(), enable ? TRUE : FALSE);
     return;
   }
-  if (host::SameNameIgnoringCase(name, textProperty_)) {
-    HWND window = RequireWindow();
-    host::win32::WriteWindowText(window, value.ToText());
+  if (host::win32::SetWindowProperty(windowProperties_, name, value,
+                                     [this] { return RequireWindow(); })) {
     return;
   }
   if (SetKindProperty(name, value)) return;
-  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
+  throw host::win32::NoSuchPropertyError();
 }
 
 }  // namespace forms

@@ -17,6 +17,7 @@
 #include "host/Object.h"
 #include "host/Variant.h"
 #include "host/win32/UniqueHandle.h"
+#include "host/win32/WindowProperties.h"
 
 namespace forms {
 
@@ -28,13 +29,14 @@ struct ControlCreateArgs {
   int id = 0;                        // the child-window id; 0: the next free one
 };
 
-// The system window class that a control kind is made of, and the property name under
-// which the kind shows its window text.
+// The system window class that a control kind is made of, the property name under which
+// the kind shows its window text, and whether it answers "hWnd".
 struct ControlWindowClass {
   const wchar_t* className;
   DWORD style;  // WS_CHILD and WS_VISIBLE are added
   DWORD exStyle;
   const char16_t* textProperty;  // "Caption", or "Text" for a text box
+  bool handleProperty = false;   // a text box's
 };
 
 class Control : public host::Object, public std::enable_shared_from_this<Control> {
@@ -91,16 +93,14 @@ class Control : public host::Object, public std::enable_shared_from_this<Control
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void ForgetWindow();
 
-  const char16_t* textProperty_;
+  host::win32::WindowPropertyNames windowProperties_;
   HWND window_ = nullptr;
   WNDPROC systemProc_ = nullptr;
   std::weak_ptr<host::Object> container_;
   host::win32::UniqueFont font_;
 };
 
-// The run time's errors for a form or control whose window is gone, and for a write
-// of a read-only property ("Parent", "hWnd").
+// The run time's error for a form or control whose window is gone.
 host::RuntimeError ObjectUnloadedError();
-host::RuntimeError ReadOnlyPropertyError();
 
 }  // namespace forms

@@ -1,37 +1,25 @@
 #include "forms/Form.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "forms/CallbackGuard.h"
 #include "forms/Control.h"
 #include "forms/EventHandlers.h"
+#include "forms/FormWindows.h"
 #include "forms/MessageLoop.h"
 #include "forms/Twips.h"
 #include "host/win32/WideText.h"
-#include "host/win32/WindowText.h"
+#include "host/win32/WindowProperties.h"
 
 namespace forms {
 namespace {
 
-constexpr wchar_t kFormClass[] = L"RunheldForm";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+constexpr host::win32::WindowPropertyNames kFormProperties{.handle = true, .text = u"Caption"};
 // IDI_APPLICATION and IDC_ARROW, spelt for the wide entry points.
 const LPCWSTR kApplicationIcon = MAKEINTRESOURCEW(32512);
 const LPCWSTR kArrowCursor = MAKEINTRESOURCEW(32512);
-
-// The windows of the forms that are loaded, oldest first.
-std::vector<HWND>& LoadedFormWindows() {
-  static std::vector<HWND> windows;
-  return windows;
-}
-
-void ForgetFormWindow(HWND window) {
-  std::vector<HWND>& windows = LoadedFormWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
-}
 
 // A message box that asks (it has a No button).
 bool IsQuestionBox(HWND window) {
@@ -72,7 +60,7 @@ ATOM FormClass(WNDPROC windowProc) {
     windowClass.hIcon = ::LoadIconW(nullptr, kApplicationIcon);
     windowClass.hCursor = ::LoadCursorW(nullptr, kArrowCursor);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kFormClass;
+    windowClass.lpszClassName = kFormWindowClass;
     return ::RegisterClassExW(&windowClass);
   }();
   if (atom == 0) throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
@@ -80,25 +68,6 @@ ATOM FormClass(WNDPROC windowProc) {
 }
 
 }  // namespace
-
-bool IsFormWindow(HWND window) {
-  wchar_t className[32] = {};
-  return ::GetClassNameW(window, className, 32) > 0 && ::lstrcmpW(className, kFormClass) == 0;
-}
-
-void PostCloseToEveryForm() {
-  for (HWND window : LoadedFormWindows()) ::PostMessageW(window, WM_CLOSE, 0, 0);
-}
-
-HWND WindowForModalBoxes() {
-  const std::vector<HWND>& windows = LoadedFormWindows();
-  HWND active = ::GetActiveWindow();
-  if (std::find(windows.begin(), windows.end(), active) != windows.end()) return active;
-  for (HWND window : windows) {
-    if (::IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
 
 std::shared_ptr<Form> Form::Create(FormCreateArgs args) {
   std::shared_ptr<Form> form(new Form(std::move(args)));
@@ -119,7 +88,7 @@ void Form::CreateWindowOfForm() {
       kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
       nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
   if (created == nullptr) throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
-  LoadedFormWindows().push_back(created);
+  RememberFormWindow(created);
   SetIcon();
 }
 
@@ -285,23 +254,19 @@ HWND Form::RequireWindow() const {
 }
 
 host::Variant Form::GetProperty(const host::Text& name) {
-  if (host::SameNameIgnoringCase(name, u"hWnd")) {
-    return host::Variant::FromLong(HandleToLong(RequireWindow()));
+  if (auto value = host::win32::GetWindowProperty(kFormProperties, name,
+                                                  [this] { return RequireWindow(); })) {
+    return *std::move(value);
   }
-  if (host::SameNameIgnoringCase(name, u"Caption")) {
-    return host::Variant::FromString(host::win32::ReadWindowText(RequireWindow()));
-  }
-  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
+  throw host::win32::NoSuchPropertyError();
 }
 
 void Form::SetProperty(const host::Text& name, const host::Variant& value) {
-  if (host::SameNameIgnoringCase(name, u"hWnd")) throw ReadOnlyPropertyError();
-  if (host::SameNameIgnoringCase(name, u"Caption")) {
-    HWND window = RequireWindow();
-    host::win32::WriteWindowText(window, value.ToText());
+  if (host::win32::SetWindowProperty(kFormProperties, name, value,
+                                     [this] { return RequireWindow(); })) {
     return;
   }
-  throw host::StandardRuntimeError(host::run_error::kNoSuchProperty);
+  throw host::win32::NoSuchPropertyError();
 }
 
 }  // namespace forms

@@ -83,15 +83,4 @@ class Form final : public host::Object,
   ChildControls children_;
 };
 
-// True for the window of one of our forms (dialog-style keyboard navigation applies).
-bool IsFormWindow(HWND window);
-
-// A close from outside the program for every loaded form, posted as another program
-// posts one.
-void PostCloseToEveryForm();
-
-// The form that message boxes are modal to: the active form, else the first visible
-// one; null when no form is open.
-HWND WindowForModalBoxes();
-
 }  // namespace forms

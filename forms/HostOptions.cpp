@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "forms/Form.h"
+#include "forms/FormWindows.h"
 #include "forms/MessageLoop.h"
 
 namespace forms {

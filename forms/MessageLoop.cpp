@@ -1,6 +1,6 @@
 #include "forms/MessageLoop.h"
 
-#include "forms/Form.h"
+#include "forms/FormWindows.h"
 
 namespace forms {
 

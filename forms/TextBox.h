@@ -21,8 +21,6 @@ class TextBox final : public Control {
   host::Text TypeName() const override { return u"TextBox"; }
 
  protected:
-  std::optional<host::Variant> GetKindProperty(const host::Text& name) override;
-  bool SetKindProperty(const host::Text& name, const host::Variant& value) override;
   void OnCommand(WORD notification) override;
 
  private:

@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 #include "host/RuntimeError.h"
-#include "host/win32/WindowText.h"
+#include "host/win32/WindowProperties.h"
 
 namespace host::win32 {
 namespace {
@@ -16,6 +17,11 @@ HWND RequireWindow(HWND window) {
 }
 
 bool IsChildWindow(HWND window) { return (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0; }
+
+// A form answers its text as "Caption"; a control answers its text by either name.
+constexpr WindowPropertyNames kFormProperties{.handle = true, .text = u"Caption"};
+constexpr WindowPropertyNames kControlProperties{
+    .handle = true, .text = u"Caption", .otherText = u"Text"};
 
 // The top-level window that holds a WindowControl, playing the form: it is what the
 // enhanced unit climbs to for the window handle of the control's form.
@@ -28,30 +34,21 @@ class TopLevelWindow final : public Object {
 
   Variant GetProperty(const Text& name) override {
     HWND window = RequireWindow(window_);
-    if (SameNameIgnoringCase(name, u"hWnd")) return Variant::FromLong(HandleToLong(window));
-    if (SameNameIgnoringCase(name, u"Caption")) return Variant::FromString(ReadWindowText(window));
-    throw StandardRuntimeError(run_error::kNoSuchProperty);
+    if (auto value = GetWindowProperty(kFormProperties, name, [window] { return window; })) {
+      return *std::move(value);
+    }
+    throw NoSuchPropertyError();
   }
 
   void SetProperty(const Text& name, const Variant& value) override {
     HWND window = RequireWindow(window_);
-    if (SameNameIgnoringCase(name, u"hWnd")) {
-      throw StandardRuntimeError(run_error::kReadOnlyProperty);
-    }
-    if (SameNameIgnoringCase(name, u"Caption")) {
-      WriteWindowText(window, value.ToText());
-      return;
-    }
-    throw StandardRuntimeError(run_error::kNoSuchProperty);
+    if (SetWindowProperty(kFormProperties, name, value, [window] { return window; })) return;
+    throw NoSuchPropertyError();
   }
 
  private:
   HWND window_;
 };
-
-bool IsTextProperty(const Text& name) {
-  return SameNameIgnoringCase(name, u"Caption") || SameNameIgnoringCase(name, u"Text");
-}
 
 // What holds `window`: a control for a child window, the form for the top-level one,
 // Nothing for a window that is no child.
@@ -67,22 +64,18 @@ ObjectRef ParentOf(HWND window) {
 
 Variant WindowControl::GetProperty(const Text& name) {
   HWND window = RequireWindow(window_);
-  if (IsTextProperty(name)) return Variant::FromString(ReadWindowText(window));
-  if (SameNameIgnoringCase(name, u"hWnd")) return Variant::FromLong(HandleToLong(window));
+  if (auto value = GetWindowProperty(kControlProperties, name, [window] { return window; })) {
+    return *std::move(value);
+  }
   if (SameNameIgnoringCase(name, u"Parent")) return Variant::FromObject(ParentOf(window));
-  throw StandardRuntimeError(run_error::kNoSuchProperty);
+  throw NoSuchPropertyError();
 }
 
 void WindowControl::SetProperty(const Text& name, const Variant& value) {
   HWND window = RequireWindow(window_);
-  if (IsTextProperty(name)) {
-    WriteWindowText(window, value.ToText());
-    return;
-  }
-  if (SameNameIgnoringCase(name, u"hWnd") || SameNameIgnoringCase(name, u"Parent")) {
-    throw StandardRuntimeError(run_error::kReadOnlyProperty);
-  }
-  throw StandardRuntimeError(run_error::kNoSuchProperty);
+  if (SetWindowProperty(kControlProperties, name, value, [window] { return window; })) return;
+  if (SameNameIgnoringCase(name, u"Parent")) throw ReadOnlyPropertyError();
+  throw NoSuchPropertyError();
 }
 
 }  // namespace host::win32
