@@ -4,9 +4,9 @@
 
 #include "Clock.h"
 #include "Measurements.h"
-#include "ProcessProbe.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
+#include "tests/win32support/ProcessProbe.h"
 #include "tests/win32support/ThreadTimer.h"
 
 namespace bench {

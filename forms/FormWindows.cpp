@@ -23,8 +23,7 @@ void ForgetFormWindow(HWND window) {
 
 bool IsFormWindow(HWND window) {
   wchar_t className[32] = {};
-  return ::GetClassNameW(window, className, 32) > 0 &&
-         ::lstrcmpW(className, kFormWindowClass) == 0;
+  return ::GetClassNameW(window, className, 32) > 0 && ::lstrcmpW(className, kFormWindowClass) == 0;
 }
 
 void PostCloseToEveryForm() {

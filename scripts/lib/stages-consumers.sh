@@ -31,7 +31,7 @@ fill_in() {
   printf '%s\n' "$text" >"$1"
 }
 
-CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runhold_bench|runhold_child|desktop_keeper|process_probe|win32_test_support|wine_[a-z_]+|runheld_e2e|host_fake|checked_calls|public_headers_alone)(\.exe)?: |(^|/)(tests|bench|googletest)/'
+CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runhold_bench|runhold_child|desktop_keeper|win32_test_support|wine_[a-z_]+|runheld_e2e|host_fake|checked_calls|public_headers_alone)(\.exe)?: |(^|/)(tests|bench|googletest)/'
 CONSUMER_PROGRAM_TARGETS='^(Runheld|runheld_frmtest|runheld_forms|runheld_shell)(\.exe)?: |(^|/)(app|forms)/'
 
 stage_consumers() {

@@ -16,8 +16,8 @@
 #include "forms/OptionButton.h"
 #include "forms/TextBox.h"
 #include "host/win32/WindowHandleCast.h"
-#include "tests/shared/PropertyAccessCheck.h"
-#include "tests/shared/RuntimeErrorNumber.h"
+#include "tests/support/PropertyAccessCheck.h"
+#include "tests/support/RuntimeErrorNumber.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "ProcessProbe.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Label.h"
@@ -24,6 +23,7 @@
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/Win32Host.h"
+#include "tests/win32support/ProcessProbe.h"
 #include "tests/win32support/ThisProgram.h"
 #include "tests/win32support/ThreadTimer.h"
 #include "tests/win32support/WindowText.h"

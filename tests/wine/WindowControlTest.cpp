@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "host/win32/WindowControl.h"
-#include "tests/shared/RuntimeErrorNumber.h"
+#include "tests/support/RuntimeErrorNumber.h"
 
 namespace {
 

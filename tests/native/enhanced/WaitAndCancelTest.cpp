@@ -1,7 +1,7 @@
 // The run itself: the wait loop's pacing and pumps, cancels at each point where one can
 // arrive, wait errors, and the clean-up at the common end when parts of it fail.
 #include "EnhancedFixture.h"
-#include "tests/shared/RuntimeErrorNumber.h"
+#include "tests/support/RuntimeErrorNumber.h"
 
 namespace enhanced_test {
 namespace {

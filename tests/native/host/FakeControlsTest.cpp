@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/fake/FakeControls.h"
-#include "tests/shared/PropertyAccessCheck.h"
+#include "tests/support/PropertyAccessCheck.h"
 
 namespace {
 

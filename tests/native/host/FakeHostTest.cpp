@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/fake/FakeHost.h"
-#include "tests/shared/RuntimeErrorNumber.h"
+#include "tests/support/RuntimeErrorNumber.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
-#include "tests/shared/RuntimeErrorNumber.h"
+#include "tests/support/RuntimeErrorNumber.h"
 
 namespace {
 

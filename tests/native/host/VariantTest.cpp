@@ -5,7 +5,7 @@
 
 #include "host/Variant.h"
 #include "host/fake/FakeControls.h"
-#include "tests/shared/RuntimeErrorNumber.h"
+#include "tests/support/RuntimeErrorNumber.h"
 
 namespace {
 

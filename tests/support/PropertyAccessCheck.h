@@ -8,7 +8,7 @@
 #include "host/RuntimeError.h"
 #include "host/Text.h"
 #include "host/Variant.h"
-#include "tests/shared/ControlPropertyTable.h"
+#include "tests/support/ControlPropertyTable.h"
 
 namespace control_properties {
 

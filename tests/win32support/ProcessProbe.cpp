@@ -1,4 +1,4 @@
-#include "ProcessProbe.h"
+#include "tests/win32support/ProcessProbe.h"
 
 #include <windows.h>
 
