@@ -1,4 +1,4 @@
-#include "ChildRun.h"
+#include "tests/wine/ChildRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OwnFormTest.h"
+#include "tests/wine/OwnFormTest.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Painting.h"
+#include "tests/wine/Painting.h"
 
 #include <algorithm>
 

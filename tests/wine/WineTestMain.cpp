@@ -4,10 +4,10 @@
 // Needs windows.h first.
 #include <commctrl.h>
 
-#include "TestSupport.h"
 #include "app/form/AppTitle.h"
 #include "forms/HostOptions.h"
 #include "host/Host.h"
+#include "tests/wine/TestSupport.h"
 
 namespace wine_test {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "OwnFormTest.h"
-#include "TestSupport.h"
 #include "forms/CommandButton.h"
 #include "forms/TextBox.h"
+#include "tests/wine/OwnFormTest.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "OwnFormTest.h"
-#include "TestSupport.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/OptionButton.h"
+#include "tests/wine/OwnFormTest.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

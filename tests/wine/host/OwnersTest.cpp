@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "TestSupport.h"
 #include "host/win32/UniqueHandle.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "OwnFormTest.h"
-#include "TestSupport.h"
 #include "forms/CommandButton.h"
 #include "forms/EventHandlers.h"
 #include "forms/Form.h"
 #include "forms/MessageLoop.h"
 #include "forms/QuitFromOutside.h"
 #include "host/UnloadReason.h"
+#include "tests/wine/OwnFormTest.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

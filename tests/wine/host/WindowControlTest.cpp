@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "TestSupport.h"
 #include "host/win32/WindowControl.h"
 #include "tests/support/RuntimeErrorNumber.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "host/SystemErrorText.h"
 #include "host/win32/WindowHandleCast.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "TestSupport.h"
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

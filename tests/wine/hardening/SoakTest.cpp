@@ -5,8 +5,8 @@
 #include <functional>
 #include <iostream>
 
-#include "TestSupport.h"
-#include "UnitRuns.h"
+#include "tests/wine/TestSupport.h"
+#include "tests/wine/hardening/UnitRuns.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "OwnFormTest.h"
-#include "TestSupport.h"
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
@@ -18,6 +16,8 @@
 #include "host/win32/WindowHandleCast.h"
 #include "tests/support/PropertyAccessCheck.h"
 #include "tests/support/RuntimeErrorNumber.h"
+#include "tests/wine/OwnFormTest.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

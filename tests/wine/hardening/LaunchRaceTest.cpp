@@ -3,10 +3,10 @@
 // the program end; none may report a failed OpenProcess.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "UnitRuns.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
+#include "tests/wine/TestSupport.h"
+#include "tests/wine/hardening/UnitRuns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UnitRuns.h"
+#include "tests/wine/hardening/UnitRuns.h"
 
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdEnhancedForTesting.h"

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "OwnFormTest.h"
-#include "TestSupport.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/Label.h"
@@ -18,6 +16,8 @@
 #include "launchers/modRunholdEnhancedForTesting.h"
 #include "tests/win32support/StatusTexts.h"
 #include "tests/win32support/UnitCalls.h"
+#include "tests/wine/OwnFormTest.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "TestSupport.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WindowHandleCast.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "UnitRuns.h"
 #include "host/SystemErrorText.h"
 #include "host/win32/UniqueHandle.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
+#include "tests/wine/TestSupport.h"
+#include "tests/wine/hardening/UnitRuns.h"
 
 namespace {
 

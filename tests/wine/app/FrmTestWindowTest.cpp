@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "TestSupport.h"
 #include "app/form/frmTestDesign.h"
 #include "app/shell/frmTestWindow.h"
 #include "launchers/modRunholdSimple.h"
+#include "tests/wine/TestSupport.h"
 
 namespace {
 

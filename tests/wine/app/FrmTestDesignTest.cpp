@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ChildRun.h"
-#include "TestSupport.h"
-#include "WindowKinds.h"
 #include "app/shell/frmTestWindow.h"
+#include "tests/wine/ChildRun.h"
+#include "tests/wine/TestSupport.h"
+#include "tests/wine/WindowKinds.h"
 
 namespace {
 

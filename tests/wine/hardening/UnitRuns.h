@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "OwnFormTest.h"
-#include "TestSupport.h"
 #include "host/Boolean.h"
 #include "host/Object.h"
 #include "host/Text.h"
 #include "tests/win32support/UnitCalls.h"
+#include "tests/wine/OwnFormTest.h"
+#include "tests/wine/TestSupport.h"
 
 namespace wine_test {
 

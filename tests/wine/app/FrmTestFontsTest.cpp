@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "ChildRun.h"
-#include "Painting.h"
-#include "TestSupport.h"
-#include "WindowKinds.h"
 #include "app/shell/frmTestWindow.h"
 #include "host/win32/UniqueHandle.h"
+#include "tests/wine/ChildRun.h"
+#include "tests/wine/Painting.h"
+#include "tests/wine/TestSupport.h"
+#include "tests/wine/WindowKinds.h"
 
 namespace {
 
