@@ -59,7 +59,7 @@ stage_wine32() {
   rm -rf "$untouched"
   listed=$(cd build/mingw-i686 && WINEPREFIX="$untouched" ctest -N)
   [ ! -e "$untouched" ] || fail "ctest -N started Wine"
-  for suite in FormsTest. SimpleUnitOnWineTest. e2e.; do
+  for suite in FormsTest. SimpleTest. e2e.; do
     grep -q "Test *#[0-9]*: $suite" <<<"$listed" || fail "ctest -N lists no $suite tests"
   done
 }

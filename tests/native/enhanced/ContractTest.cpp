@@ -157,7 +157,7 @@ TEST_F(EnhancedTest, OutParametersAreResetEvenWhenNothingGoesWrong) {
 }
 
 // Without a host the call is a wiring mistake: it says so before it touches the unit.
-TEST(RunholdEnhancedWithoutHostTest, CallThrowsLogicErrorAfterResettingItsOutputsOnly) {
+TEST(EnhancedWithoutHostTest, CallThrowsLogicErrorAfterResettingItsOutputsOnly) {
   ResetModuleStateForTesting();
   EnhancedCall call;
   call.window = 0x10010;

@@ -16,7 +16,7 @@ using wine_test::ChildCommandLine;
 using wine_test::InstalledHost;
 using wine_test::OwnHandleCount;
 
-class SimpleUnitOnWineTest : public testing::Test {
+class SimpleTest : public testing::Test {
  protected:
   void SetUp() override { ResetModuleStateForTesting(); }
   void ExpectIdle() {
@@ -26,7 +26,7 @@ class SimpleUnitOnWineTest : public testing::Test {
   }
 };
 
-TEST_F(SimpleUnitOnWineTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
+TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
   // Whether the child ends inside the first 500 ms depends on how fast the machine
   // starts a process, so a run that needed the loop is tried again: a unit that pumps
   // after its first wait pumps on every try.
@@ -63,7 +63,7 @@ void CALLBACK ObserveSimpleUnit(HWND, UINT, UINT_PTR, DWORD) {
   observations.push_back({F_7_AB_1_IsRunholdSimpleRunning(), F_7_AB_1_RunholdSimpleCommandLine()});
 }
 
-TEST_F(SimpleUnitOnWineTest, LongerProgramKeepsTheThreadResponsiveAndGivesTrue) {
+TEST_F(SimpleTest, LongerProgramKeepsTheThreadResponsiveAndGivesTrue) {
   observations.clear();
   const Text commandLine = ChildCommandLine(2500);
   DWORD start = ::GetTickCount();
@@ -85,7 +85,7 @@ TEST_F(SimpleUnitOnWineTest, LongerProgramKeepsTheThreadResponsiveAndGivesTrue) 
   ExpectIdle();
 }
 
-TEST_F(SimpleUnitOnWineTest, MissingProgramShowsTheLaunchFailureBox) {
+TEST_F(SimpleTest, MissingProgramShowsTheLaunchFailureBox) {
   const Text commandLine = u"Z:\\runheld\\missing\\program.exe";
   wine_test::MessageBoxCloser closer(IDOK);
 
@@ -102,7 +102,7 @@ TEST_F(SimpleUnitOnWineTest, MissingProgramShowsTheLaunchFailureBox) {
 
 // The child's code, small and large, from a program that ends within the first wait and
 // from one that the loop sees end.
-TEST_F(SimpleUnitOnWineTest, ExitCodeOfTheProgramComesBack) {
+TEST_F(SimpleTest, ExitCodeOfTheProgramComesBack) {
   for (const std::uint32_t code : {0u, 3u, 259u, 0xFFFFFFFEu}) {
     for (const wchar_t* runsFor : {L"0", L"1200"}) {
       SCOPED_TRACE(std::to_string(code) + " after " +
@@ -127,7 +127,7 @@ void CALLBACK CancelSimpleUnitOnce(HWND, UINT, UINT_PTR timer, DWORD) {
   F_7_AB_1_CancelRunholdSimple();
 }
 
-TEST_F(SimpleUnitOnWineTest, CancelEndsTheWaitAndLeavesTheProgramRunning) {
+TEST_F(SimpleTest, CancelEndsTheWaitAndLeavesTheProgramRunning) {
   wine_test::ChildEvents child(L"simple_cancel");
   std::optional<std::uint32_t> handlesBefore = OwnHandleCount();
   host::Boolean result = host::kTrue;

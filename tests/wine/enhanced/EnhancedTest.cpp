@@ -36,7 +36,7 @@ using win32_test::kStatusTexts;
 
 // A form like the test program's: a label, a text box, and a frame with a text box in
 // it. The text boxes note every text they are given.
-class EnhancedUnitOnWineTest : public wine_test::OwnFormTest {
+class EnhancedTest : public wine_test::OwnFormTest {
  protected:
   void SetUp() override {
     ResetModuleStateForTesting();
@@ -53,7 +53,7 @@ class EnhancedUnitOnWineTest : public wine_test::OwnFormTest {
   std::vector<std::wstring> framedTextBoxTexts_;
 };
 
-TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitializingAndTheEnd) {
+TEST_F(EnhancedTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitializingAndTheEnd) {
   struct Case {
     const char* target;
     ObjectRef control;
@@ -105,7 +105,7 @@ TEST_F(EnhancedUnitOnWineTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitiali
   }
 }
 
-TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRuns) {
+TEST_F(EnhancedTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRuns) {
   const EnhancedOutcome outcome = CallEnhanced(
       {.commandLine = ChildCommandLine(3500), .control = ui_.framedTextBox, .cycleSeconds = 1});
 
@@ -128,7 +128,7 @@ TEST_F(EnhancedUnitOnWineTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRun
 
 // The child's code, small and large, from a program that ends within the first wait and
 // from one that the loop sees end.
-TEST_F(EnhancedUnitOnWineTest, ExitCodeOfTheProgramComesBack) {
+TEST_F(EnhancedTest, ExitCodeOfTheProgramComesBack) {
   for (const std::uint32_t code : {0u, 3u, 259u, 0xFFFFFFFEu}) {
     for (const wchar_t* runsFor : {L"0", L"1200"}) {
       SCOPED_TRACE(std::to_string(code) + " after " +
@@ -150,7 +150,7 @@ TEST_F(EnhancedUnitOnWineTest, ExitCodeOfTheProgramComesBack) {
   EXPECT_TRUE(F_7_AB_1_RunholdEnhancedExitCode().IsEmpty()) << "a failed start has none";
 }
 
-TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
+TEST_F(EnhancedTest, StartFailureEndsWithTheSystemsTextForItsError) {
   const Text commandLine = u"Z:\\runheld\\missing\\program.exe";
   const EnhancedOutcome outcome =
       CallEnhanced({.commandLine = commandLine, .control = ui_.textBox});
@@ -176,7 +176,7 @@ TEST_F(EnhancedUnitOnWineTest, StartFailureEndsWithTheSystemsTextForItsError) {
   EXPECT_EQ(textBoxTexts_, std::vector<std::wstring>{L"Initializing"});
 }
 
-TEST_F(EnhancedUnitOnWineTest, HiddenOrDestroyedTargetWindowIsRefused) {
+TEST_F(EnhancedTest, HiddenOrDestroyedTargetWindowIsRefused) {
   ::ShowWindow(ui_.textBox->Window(), SW_HIDE);
   HWND destroyed = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
                                      nullptr, nullptr, nullptr, nullptr);

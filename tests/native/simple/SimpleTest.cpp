@@ -52,7 +52,7 @@ std::vector<Text> LaunchedCommandLines(const FakeHost& fake) {
   return lines;
 }
 
-class RunholdSimpleTest : public ::testing::Test {
+class SimpleTest : public ::testing::Test {
  protected:
   void SetUp() override { modRunholdSimple::ResetModuleStateForTesting(); }
   void TearDown() override {
@@ -285,10 +285,9 @@ std::vector<FailureCase> FailureCases() {
   };
 }
 
-class RunholdSimpleFailureTest : public RunholdSimpleTest,
-                                 public ::testing::WithParamInterface<FailureCase> {};
+class SimpleFailureTest : public SimpleTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(RunholdSimpleFailureTest, ResultMessagesStateAndHandles) {
+TEST_P(SimpleFailureTest, ResultMessagesStateAndHandles) {
   const FailureCase& c = GetParam();
   c.arrange(fake_);
 
@@ -308,14 +307,14 @@ TEST_P(RunholdSimpleFailureTest, ResultMessagesStateAndHandles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RunholdSimpleFailureTest, ::testing::ValuesIn(FailureCases()),
+INSTANTIATE_TEST_SUITE_P(Table, SimpleFailureTest, ::testing::ValuesIn(FailureCases()),
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                            return info.param.name;
                          });
 
 // ---- Runs that see their program end.
 
-TEST_F(RunholdSimpleTest, ProgramEndingWithinTheFirstWaitIsTrueWithoutAPump) {
+TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitIsTrueWithoutAPump) {
   fake_.QueueLaunch(EndsAfter(200));
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"quick.exe"), kTrue);
@@ -332,7 +331,7 @@ TEST_F(RunholdSimpleTest, ProgramEndingWithinTheFirstWaitIsTrueWithoutAPump) {
   ExpectState(kIdle);
 }
 
-TEST_F(RunholdSimpleTest, SeveralSecondRunAnswersTheQueriesWhileItWaits) {
+TEST_F(SimpleTest, SeveralSecondRunAnswersTheQueriesWhileItWaits) {
   const Text commandLine = u" notepad.exe  ";
   fake_.QueueLaunch(EndsAfter(3200));
   std::vector<std::pair<Boolean, Text>> seenInPumps;
@@ -357,7 +356,7 @@ TEST_F(RunholdSimpleTest, SeveralSecondRunAnswersTheQueriesWhileItWaits) {
   EXPECT_TRUE(fake_.MessageBoxes().empty());
 }
 
-TEST_F(RunholdSimpleTest, CancelInThePumpOfAWaitThatReportedTheEndStillGivesTrue) {
+TEST_F(SimpleTest, CancelInThePumpOfAWaitThatReportedTheEndStillGivesTrue) {
   fake_.QueueLaunch(EndsAfter(700));
   fake_.QueuePumpAction(RequestCancel);
 
@@ -369,7 +368,7 @@ TEST_F(RunholdSimpleTest, CancelInThePumpOfAWaitThatReportedTheEndStillGivesTrue
 
 // ---- What the wait-failure report reads, and what the pump may throw.
 
-TEST_F(RunholdSimpleTest, WaitFailureReportsTheLastErrorLeftByThePump) {
+TEST_F(SimpleTest, WaitFailureReportsTheLastErrorLeftByThePump) {
   fake_.SetSystemMessage(6, "The handle is invalid.\r\n");
   fake_.SetSystemMessage(1400, "Invalid window handle.\r\n");
   fake_.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
@@ -383,7 +382,7 @@ TEST_F(RunholdSimpleTest, WaitFailureReportsTheLastErrorLeftByThePump) {
                 u"System Error Number: 1400\r\nError Description:   Invalid window handle.\r\n"});
 }
 
-TEST_F(RunholdSimpleTest, ARunTimeErrorOutOfThePumpDoesNotReachTheCaller) {
+TEST_F(SimpleTest, ARunTimeErrorOutOfThePumpDoesNotReachTheCaller) {
   fake_.QueueLaunch(EndsAfter(1200));
   fake_.QueuePumpAction([] { throw host::RuntimeError(5, u"Invalid procedure call or argument"); });
 
@@ -404,7 +403,7 @@ class StateAtCloseHost : public FakeHost {
   std::vector<ModuleState> statesAtClose;
 };
 
-TEST(RunholdSimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
+TEST(SimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
   modRunholdSimple::ResetModuleStateForTesting();
   StateAtCloseHost fake;
   host::fake::ScopedCurrentHost current(fake);
@@ -422,7 +421,7 @@ TEST(RunholdSimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
 
 // ---- Without a host: a wiring mistake that says so, and nothing started.
 
-TEST(RunholdSimpleWithoutHostTest, CallThrowsLogicErrorAndTheCompanionsStillAnswer) {
+TEST(SimpleWithoutHostTest, CallThrowsLogicErrorAndTheCompanionsStillAnswer) {
   modRunholdSimple::ResetModuleStateForTesting();
   EXPECT_THROW(F_7_AB_1_RunholdSimple(u"app.exe"), std::logic_error);
   EXPECT_THROW(F_7_AB_1_RunholdSimple(u"  "), std::logic_error) << "the blank box needs a host";
