@@ -63,7 +63,7 @@ HWND MakeChildWindow(const wchar_t* text, HWND parent, DWORD style) {
   return MakeStaticWindow(text, parent, style | WS_CHILD);
 }
 
-host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag) {
+host::Text ChildCommandLineFor(unsigned milliseconds, const std::wstring& tag) {
   return ChildCommandLineWith(std::to_wstring(milliseconds) + (tag.empty() ? L"" : L" " + tag));
 }
 

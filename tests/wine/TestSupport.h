@@ -36,11 +36,12 @@ host::win32::Win32HostOptions ProgramHostOptions();
 // The host that main() installs as host::Current(), made with ProgramHostOptions().
 host::win32::Win32Host& InstalledHost();
 
-// "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program.
+// "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program, for
+// a child that runs `milliseconds`.
 using win32_test::ChildPath;
-host::Text ChildCommandLine(unsigned milliseconds, const std::wstring& tag = L"");
-// The child with its arguments after its path; it ends with that exit code (see
-// tests/child).
+host::Text ChildCommandLineFor(unsigned milliseconds, const std::wstring& tag = L"");
+// win32_test::ChildCommandLine as a host text: the child with its arguments after its
+// path; it ends with that exit code (see tests/child).
 host::Text ChildCommandLineWith(const std::wstring& arguments);
 // A child command line of exactly `length` characters; the child ends with 0 only when
 // it receives it whole.

@@ -27,7 +27,7 @@ using host::Variant;
 using host::WindowHandle;
 using namespace forms;
 using namespace modRunholdEnhanced;
-using wine_test::ChildCommandLine;
+using wine_test::ChildCommandLineFor;
 
 using win32_test::CallEnhanced;
 using win32_test::EnhancedOutcome;
@@ -84,7 +84,7 @@ TEST_F(EnhancedTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitializingAndThe
     framedTextBoxTexts_.clear();
 
     const EnhancedOutcome outcome = CallEnhanced(
-        {.commandLine = ChildCommandLine(0), .control = c.control, .window = c.window});
+        {.commandLine = ChildCommandLineFor(0), .control = c.control, .window = c.window});
 
     EXPECT_EQ(outcome.result, host::kTrue);
     EXPECT_EQ(outcome.errorNumber, 0);
@@ -107,7 +107,7 @@ TEST_F(EnhancedTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitializingAndThe
 
 TEST_F(EnhancedTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRuns) {
   const EnhancedOutcome outcome = CallEnhanced(
-      {.commandLine = ChildCommandLine(3500), .control = ui_.framedTextBox, .cycleSeconds = 1});
+      {.commandLine = ChildCommandLineFor(3500), .control = ui_.framedTextBox, .cycleSeconds = 1});
 
   EXPECT_EQ(outcome.result, host::kTrue);
   EXPECT_EQ(outcome.errorNumber, 0);
@@ -198,7 +198,7 @@ TEST_F(EnhancedTest, HiddenOrDestroyedTargetWindowIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.errorNumber);
     const EnhancedOutcome outcome = CallEnhanced(
-        {.commandLine = ChildCommandLine(0), .window = host::win32::FromHwnd(c.window)});
+        {.commandLine = ChildCommandLineFor(0), .window = host::win32::FromHwnd(c.window)});
     EXPECT_EQ(outcome.result, host::kFalse);
     EXPECT_EQ(outcome.errorNumber, c.errorNumber);
     EXPECT_EQ(outcome.errorText, c.errorText);

@@ -33,7 +33,7 @@ class LaunchRaceOnWineTest : public wine_test::BothUnitsTest {
 
 TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) {
   constexpr int kRuns = 10;
-  const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
+  const host::Text endsAtOnce = wine_test::ChildCommandLineFor(0);
   // The system keeps what a process's first starts and process lists set up, so the
   // count starts after the first run.
   std::optional<std::uint32_t> handlesAfterFirstRun;

@@ -36,7 +36,7 @@ TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
   // Committed memory moves in heap blocks, not bytes: one block of slack. A leak of
   // some 650 bytes a run or more shows here, a tenth of that in the bench.
   constexpr std::uint64_t kMemorySlackBytes = 64 * 1024;
-  const host::Text endsAtOnce = wine_test::ChildCommandLine(0);
+  const host::Text endsAtOnce = wine_test::ChildCommandLineFor(0);
   const struct {
     const char* name;
     std::function<host::Boolean()> run;

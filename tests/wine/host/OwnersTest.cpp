@@ -16,7 +16,7 @@ using host::win32::UniqueHandle;
 using host::win32::UniqueProcessInformation;
 
 UniqueProcessInformation StartChild(unsigned milliseconds) {
-  std::wstring commandLine = host::win32::ToWide(wine_test::ChildCommandLine(milliseconds));
+  std::wstring commandLine = host::win32::ToWide(wine_test::ChildCommandLineFor(milliseconds));
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   UniqueProcessInformation started;

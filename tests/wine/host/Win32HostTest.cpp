@@ -81,7 +81,7 @@ TEST(LaunchProgramTest, KeepsTheProgramsOwnHandleUntilTheCallerClosesTheOneItOpe
   wine_test::ChildEvents events(L"launch");
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
 
-  std::int64_t processId = host.LaunchProgram(wine_test::ChildCommandLine(10000, L"launch"));
+  std::int64_t processId = host.LaunchProgram(wine_test::ChildCommandLineFor(10000, L"launch"));
   ASSERT_GT(processId, 0);
   ASSERT_TRUE(events.WaitAlive(10000));
   if (before) {
@@ -132,7 +132,7 @@ TEST(LaunchProgramTest, ExitCodeComesThroughAHandleThatMayOnlyWait) {
   // A handle of any other origin is asked itself, and one that may only wait is refused:
   // the reason for keeping the launch's own.
   const auto processId =
-      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLineFor(0)));
   const host::ProcessHandle opened = host.OpenProcess(host::win::kSynchronize, false, processId);
   UniqueHandle second(::OpenProcess(SYNCHRONIZE, FALSE, processId));
   ASSERT_TRUE(second);
@@ -151,7 +151,7 @@ TEST(LaunchProgramTest, IdOfAProgramThatEndedAtOnceStaysOpenableUntilOpened) {
   auto& host = InstalledHost();
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
   const auto processId =
-      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLineFor(0)));
   wine_test::WaitUntilItsIdCouldBeFreed(processId);
 
   host::ProcessHandle process = host.OpenProcess(host::win::kSynchronize, false, processId);
@@ -171,7 +171,8 @@ TEST(LaunchProgramTest, NextLaunchLetsTheIdOfAnUnopenedProgramGo) {
   auto& host = InstalledHost();
   wine_test::FailOneLaunch();
   std::optional<std::uint32_t> before = wine_test::OwnHandleCount();
-  const auto first = static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLine(0)));
+  const auto first =
+      static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLineFor(0)));
   // A failed launch lets it go as well as a started one.
   EXPECT_THROW(host.LaunchProgram(u"Z:\\runheld\\no\\such\\program.exe"), host::RuntimeError);
   wine_test::WaitUntilItsIdCouldBeFreed(first);

@@ -12,7 +12,7 @@ namespace {
 
 using host::Text;
 using namespace modRunholdSimple;
-using wine_test::ChildCommandLine;
+using wine_test::ChildCommandLineFor;
 using wine_test::InstalledHost;
 using wine_test::OwnHandleCount;
 
@@ -38,7 +38,7 @@ TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
     window.PostWmApp();
     std::optional<std::uint32_t> handlesBefore = OwnHandleCount();
 
-    EXPECT_EQ(F_7_AB_1_RunholdSimple(ChildCommandLine(0)), host::kTrue);
+    EXPECT_EQ(F_7_AB_1_RunholdSimple(ChildCommandLineFor(0)), host::kTrue);
 
     if (handlesBefore) {
       EXPECT_EQ(OwnHandleCount(), handlesBefore) << "a handle was left open";
@@ -65,7 +65,7 @@ void CALLBACK ObserveSimpleUnit(HWND, UINT, UINT_PTR, DWORD) {
 
 TEST_F(SimpleTest, LongerProgramKeepsTheThreadResponsiveAndGivesTrue) {
   observations.clear();
-  const Text commandLine = ChildCommandLine(2500);
+  const Text commandLine = ChildCommandLineFor(2500);
   DWORD start = ::GetTickCount();
   host::Boolean result = host::kFalse;
   {
@@ -133,7 +133,7 @@ TEST_F(SimpleTest, CancelEndsTheWaitAndLeavesTheProgramRunning) {
   host::Boolean result = host::kTrue;
   {
     wine_test::ThreadTimer cancel(1000, &CancelSimpleUnitOnce);
-    result = F_7_AB_1_RunholdSimple(ChildCommandLine(30000, L"simple_cancel"));
+    result = F_7_AB_1_RunholdSimple(ChildCommandLineFor(30000, L"simple_cancel"));
   }
 
   EXPECT_EQ(result, host::kFalse);
