@@ -157,15 +157,15 @@ std::int32_t TimerPeriodMilliseconds(std::int32_t cycleSeconds) {
 }
 
 // Ends with the program seen to end (True), a served cancel or a wait error (False).
-host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitInterval,
+host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitMilliseconds,
                                 CallOutputs outputs) {
   const ModuleState& state = CurrentModuleState();
   host::Host& host = host::Current();
   // The first wait is not followed by a pump, and only its success is looked at.
-  if (host.WaitForSingleObject(process, waitInterval) == host::win::kWaitObject0) return kTrue;
+  if (host.WaitForSingleObject(process, waitMilliseconds) == host::win::kWaitObject0) return kTrue;
   for (;;) {
     if (state.cancelRequested == kTrue) return kFalse;
-    const std::uint32_t waitResult = host.WaitForSingleObject(process, waitInterval);
+    const std::uint32_t waitResult = host.WaitForSingleObject(process, waitMilliseconds);
     host.PumpEvents();
     if (waitResult == host::win::kWaitObject0) return kTrue;
     if (waitResult == host::win::kWaitTimeout) continue;
@@ -263,7 +263,7 @@ class ExitCodeOfCall {
 };
 
 // Steps from the running flag to the return; the status timer is already on.
-host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInterval,
+host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitMilliseconds,
                            const host::Text& endMessage, CallOutputs outputs,
                            ExitCodeOfCall& exitCode) {
   ModuleState& state = MutableModuleState();
@@ -304,7 +304,7 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitInte
   }
 
   hold.BeginWaiting();
-  const host::Boolean result = WaitForProgramEnd(process.Get(), waitInterval, outputs);
+  const host::Boolean result = WaitForProgramEnd(process.Get(), waitMilliseconds, outputs);
   if (result == kTrue) exitCode.Read(host, process.Get());
 
   // Common end. A cancel that came in the last pump still suppresses the end message,
@@ -362,7 +362,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
     return outputs.Refuse(std::move(*refusal));
   }
 
-  const std::int32_t waitInterval =
+  const std::int32_t waitMilliseconds =
       A_7_AB_1_WaitMilliseconds > 0 ? A_7_AB_1_WaitMilliseconds : kDefaultWaitMilliseconds;
   const std::int32_t timerPeriod = TimerPeriodMilliseconds(A_7_AB_1_MessageCycleTimeSeconds);
   // Everything the callback reads is in place by now.
@@ -372,7 +372,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
     return outputs.Refuse(
         {error::kSetTimerFailed, et::SetTimerFailure(systemError, SystemText(systemError))});
   }
-  return RunWithTimer(A_7_AB_1_CommandLine, static_cast<std::uint32_t>(waitInterval),
+  return RunWithTimer(A_7_AB_1_CommandLine, static_cast<std::uint32_t>(waitMilliseconds),
                       A_7_AB_1_EndMessage, outputs, exitCode);
 }
 

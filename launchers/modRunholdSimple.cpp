@@ -14,7 +14,7 @@ namespace {
 
 using host::Text;
 
-constexpr std::uint32_t kWaitIntervalMs = 500;
+constexpr std::uint32_t kWaitMilliseconds = 500;
 
 ModuleState& MutableModuleState() {
   static ModuleState state;
@@ -80,12 +80,12 @@ void ClearPerRunState() {
 // the destructor clears it when an exception passes through instead (memory that ran
 // out inside an event handler, say), or the unit would stay marked as running a program
 // that nobody waits for, and the form's close question would ask about it.
-class PerRunStateHold {
+class RunHold {
  public:
-  PerRunStateHold() { MutableModuleState().running = host::kTrue; }
-  ~PerRunStateHold() { Clear(); }
-  PerRunStateHold(const PerRunStateHold&) = delete;
-  PerRunStateHold& operator=(const PerRunStateHold&) = delete;
+  RunHold() { MutableModuleState().running = host::kTrue; }
+  ~RunHold() { Clear(); }
+  RunHold(const RunHold&) = delete;
+  RunHold& operator=(const RunHold&) = delete;
 
   void Clear() {
     if (cleared_) return;
@@ -119,15 +119,15 @@ class ExitCodeOfCall {
 
 // The first wait has no pump; each later one is followed by a pump, and its result is
 // looked at only after that pump, so a cancel made there still sees a reported end.
-host::Boolean WaitUntilEnded(host::ProcessHandle process) {
+host::Boolean WaitForProgramEnd(host::ProcessHandle process) {
   const ModuleState& state = CurrentModuleState();
   host::Host& host = host::Current();
-  if (host.WaitForSingleObject(process, kWaitIntervalMs) == host::win::kWaitObject0) {
+  if (host.WaitForSingleObject(process, kWaitMilliseconds) == host::win::kWaitObject0) {
     return host::kTrue;
   }
   for (;;) {
     if (state.cancelRequested == host::kTrue) return host::kFalse;
-    const std::uint32_t waitResult = host.WaitForSingleObject(process, kWaitIntervalMs);
+    const std::uint32_t waitResult = host.WaitForSingleObject(process, kWaitMilliseconds);
     PumpEventsTrapped();
     if (waitResult == host::win::kWaitObject0) return host::kTrue;
     if (waitResult == host::win::kWaitTimeout) continue;
@@ -171,7 +171,7 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
 
   // Declared before the handle, so that an exception unwinding past both closes the
   // handle first and clears the state second, as the end of a run does.
-  PerRunStateHold runState;
+  RunHold hold;
 
   host::ProcessHandleOwner process(host,
                                    host.OpenProcess(host::win::kSynchronize, false, processId));
@@ -179,15 +179,15 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
     const std::int32_t systemErrorNumber = host.LastSystemError();
     ShowOkBoxTrapped(
         SystemFailureMessage(u"An error occurred with OpenProcess.", systemErrorNumber));
-    runState.Clear();
+    hold.Clear();
     return result;
   }
 
-  result = WaitUntilEnded(process.Get());
+  result = WaitForProgramEnd(process.Get());
   if (result == host::kTrue) exitCode.Read(host, process.Get());
 
   process.Close();
-  runState.Clear();
+  hold.Clear();
   return result;
 }
 
