@@ -7,7 +7,7 @@
 #include "app/form/AppTitle.h"
 #include "forms/HostOptions.h"
 #include "host/Host.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace wine_test {
 

@@ -11,8 +11,8 @@
 
 #include "app/shell/frmTestWindow.h"
 #include "tests/wine/ChildRun.h"
-#include "tests/wine/TestSupport.h"
 #include "tests/wine/WindowKinds.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "host/win32/UniqueHandle.h"
 #include "tests/wine/ChildRun.h"
 #include "tests/wine/Painting.h"
-#include "tests/wine/TestSupport.h"
 #include "tests/wine/WindowKinds.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "app/shell/frmTestWindow.h"
 #include "tests/wine/ChildRun.h"
 #include "tests/wine/Painting.h"
-#include "tests/wine/TestSupport.h"
 #include "tests/wine/WindowKinds.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/form/frmTestDesign.h"
 #include "app/shell/frmTestWindow.h"
 #include "launchers/modRunholdSimple.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

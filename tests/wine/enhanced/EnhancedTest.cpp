@@ -17,7 +17,7 @@
 #include "tests/win32support/StatusTexts.h"
 #include "tests/win32support/UnitCalls.h"
 #include "tests/wine/OwnFormTest.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "forms/Frame.h"
 #include "forms/OptionButton.h"
 #include "tests/wine/OwnFormTest.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "forms/CommandButton.h"
 #include "forms/TextBox.h"
 #include "tests/wine/OwnFormTest.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "forms/QuitFromOutside.h"
 #include "host/UnloadReason.h"
 #include "tests/wine/OwnFormTest.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tests/support/PropertyAccessCheck.h"
 #include "tests/support/RuntimeErrorNumber.h"
 #include "tests/wine/OwnFormTest.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/win32/UniqueHandle.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 #include "tests/wine/hardening/UnitRuns.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 #include "tests/wine/hardening/UnitRuns.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <iostream>
 
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 #include "tests/wine/hardening/UnitRuns.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "host/Text.h"
 #include "tests/win32support/UnitCalls.h"
 #include "tests/wine/OwnFormTest.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace wine_test {
 

@@ -7,7 +7,7 @@
 
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WindowHandleCast.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

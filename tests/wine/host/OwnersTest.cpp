@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/win32/UniqueHandle.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "host/SystemErrorText.h"
 #include "host/win32/WindowHandleCast.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

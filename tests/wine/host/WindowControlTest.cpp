@@ -8,7 +8,7 @@
 
 #include "host/win32/WindowControl.h"
 #include "tests/support/RuntimeErrorNumber.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

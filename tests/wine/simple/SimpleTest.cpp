@@ -6,7 +6,7 @@
 
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/wine/TestSupport.h"
+#include "tests/wine/WineFixture.h"
 
 #include <algorithm>
 #include <utility>

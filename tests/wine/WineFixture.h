@@ -1,7 +1,7 @@
-// What the tests under Wine share beyond tests/win32support: the installed Win32 host,
-// the child program's command lines and events, the process's own handle count, a window
-// that counts what reaches it, a closer for the message boxes that the code under test
-// opens on this thread, and forms and windows of the tests' own.
+// The Wine tests' fixture, what they share beyond tests/win32support: the installed
+// Win32 host, the child program's command lines and events, the process's own handle
+// count, a window that counts what reaches it, a closer for the message boxes that the
+// code under test opens on this thread, and forms and windows of the tests' own.
 #pragma once
 
 #include <windows.h>
