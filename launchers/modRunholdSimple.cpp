@@ -30,9 +30,10 @@ void ShowOkBox(const Text& prompt) {
   host::Current().ShowMessageBox(prompt, host::msgbox::kOkOnly, std::nullopt);
 }
 
-// From the launch on, nothing may reach the caller. The run time keeps an event
-// handler's error inside the pump and a box does not fail, but a host that let one
-// through must not leave the handle open and the unit marked as running.
+// The call throws no RuntimeError (modRunholdSimple.h), so its pump and boxes drop one.
+// The run time keeps an event handler's error inside the pump and a box does not fail,
+// but a host that let one through must not leave the handle open and the unit marked as
+// running.
 void PumpEventsTrapped() {
   try {
     host::Current().PumpEvents();

@@ -29,7 +29,6 @@ bool IsSelected(const host::ObjectRef& optionButton) {
   return host::Current().GetPropertyByName(optionButton, u"Value").ToLong() != 0;
 }
 
-// One control after the other, in the order given.
 void SetEnabled(std::initializer_list<host::ObjectRef> controls, host::Boolean enabled) {
   for (const host::ObjectRef& control : controls) {
     host::Current().SetPropertyByName(control, u"Enabled", host::Variant::FromBoolean(enabled),
