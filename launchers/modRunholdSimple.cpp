@@ -1,6 +1,7 @@
 #include "launchers/modRunholdSimple.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "host/Host.h"
@@ -48,15 +49,30 @@ void ShowOkBoxTrapped(const Text& prompt) {
   }
 }
 
+// The unit's own copy of the report builders that the enhanced unit's texts use too: the
+// units share no code. Lines are joined with CR LF and none trails.
+Text JoinLines(std::initializer_list<Text> lines) {
+  Text joined;
+  for (const Text& line : lines) {
+    if (&line != lines.begin()) joined += u"\r\n";
+    joined += line;
+  }
+  return joined;
+}
+
+Text Labelled(const char16_t* label, std::int64_t number) {
+  return label + host::DecimalText(number);
+}
+
 Text LaunchFailureMessage(const Text& commandLine, const host::RuntimeError& launchError) {
-  return u"An error occurred with the Shell command: " + Text(u"\r\n") + u"\"" + commandLine +
-         u"\"" + u"\r\n" + u"Error: " + host::DecimalText(launchError.Number()) + u"\r\n" +
-         launchError.Description();
+  return JoinLines({u"An error occurred with the Shell command: ", u"\"" + commandLine + u"\"",
+                    Labelled(u"Error: ", launchError.Number()), launchError.Description()});
 }
 
 Text SystemFailureMessage(const Text& heading, std::int32_t systemErrorNumber) {
-  return heading + u"\r\n" + u"System Error Number: " + host::DecimalText(systemErrorNumber) +
-         u"\r\n" + u"Error Description:   " + F_7_AB_1_GetSystemErrorMessageText(systemErrorNumber);
+  return JoinLines(
+      {heading, Labelled(u"System Error Number: ", systemErrorNumber),
+       u"Error Description:   " + F_7_AB_1_GetSystemErrorMessageText(systemErrorNumber)});
 }
 
 Text WaitFailureHeading(std::uint32_t waitResult) {
@@ -70,7 +86,7 @@ Text WaitFailureHeading(std::uint32_t waitResult) {
   }
 }
 
-void ClearPerRunState() {
+void ClearRunState() {
   ModuleState& state = MutableModuleState();
   state.running = host::kFalse;
   state.commandLine.clear();
@@ -91,7 +107,7 @@ class RunHold {
   void Clear() {
     if (cleared_) return;
     cleared_ = true;
-    ClearPerRunState();
+    ClearRunState();
   }
 
  private:
