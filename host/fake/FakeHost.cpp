@@ -65,6 +65,29 @@ void FakeHost::QueueOnly(Call call, QueuedFault fault) {
   queued.push_back(std::move(fault));
 }
 
+void FakeHost::FailNext(Call call, std::int32_t lastError) {
+  // Only SetWindowTextA has a failure of its own that this must not take the place of.
+  QueueOnly(call, {.fault = FailureWith(lastError),
+                   .onlyWhenTheCallWouldSucceed = call == Call::kSetWindowText});
+}
+
+void FakeHost::AnswerNextOddly(Call call, std::vector<OddAnswer> answers) {
+  std::deque<QueuedFault>& queued = queuedFaults_[static_cast<int>(call)];
+  for (const OddAnswer& answer : answers) {
+    queued.push_back({.fault = Fault{.way = Fault::Way::kOddResult,
+                                     .result = answer.result,
+                                     .lastError = answer.lastError}});
+  }
+}
+
+void FakeHost::RaiseFromNowOn(Call call, std::optional<RuntimeError> error) {
+  std::deque<QueuedFault>& queued = queuedFaults_[static_cast<int>(call)];
+  queued.clear();
+  if (!error) return;
+  const Fault raises{.way = Fault::Way::kRuntimeError, .errorNumber = error->Number()};
+  queued.push_back({.fault = raises, .everyCall = true, .error = std::move(error)});
+}
+
 void FakeHost::SetLastSystemError(std::int32_t code) { lastError_ = code; }
 
 // ---- The prologue.

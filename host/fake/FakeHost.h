@@ -22,9 +22,9 @@
 // Faults: every scripted failure is a Fault that one call takes, and every one that
 // fires is listed in FaultsFired, which the invariant checks read. InjectFault aims one
 // at the nth call of a kind, so that a fault table can walk the call sites of a
-// recording run one at a time (every call is logged by kind); the shorthands (FailNext…,
-// QueueWaitResults, SetFormatMessageRaises, a queued launch's error or zero id) give
-// one to the next call of their kind that no injected fault takes.
+// recording run one at a time (every call is logged by kind); the three verbs (FailNext,
+// AnswerNextOddly, RaiseFromNowOn) and a queued launch's error or zero id give one to the
+// next call of their kind that no injected fault takes.
 #pragma once
 
 #include <cstdint>
@@ -114,16 +114,6 @@ class FakeHost : public Host {
   // launch succeeds with a fresh id and a program that never ends. `error` (raised as
   // given) and `givesZeroId` are faults of the launch that takes them.
   void QueueLaunch(Launch launch);
-  // The next OpenProcess gives 0 with this last error (a later call before it replaces it).
-  void FailNextOpenProcess(std::int32_t lastError);
-  // Results that the next waits give instead of the natural one, each with the last
-  // error the wait leaves: odd results, in order. A scripted wait still advances the
-  // clock by its timeout (an INFINITE one not at all), as an injected one does.
-  struct WaitOverride {
-    std::uint32_t result;
-    std::int32_t lastError = 0;
-  };
-  void QueueWaitResults(std::vector<WaitOverride> results);
   // Ends the program of `processId` now (as if the user closed it).
   void EndProcess(std::int64_t processId);
   bool IsProcessRunning(std::int64_t processId) const;
@@ -141,18 +131,9 @@ class FakeHost : public Host {
   void SetTimersFireInMessageBoxes(bool fire);
 
   // ---- Scripting: system calls.
-  // The next call fails with this last error; a later call before it replaces it.
-  void FailNextSetTimer(std::int32_t lastError);
-  void FailNextKillTimer(std::int32_t lastError);
-  // The same for the next SetWindowTextA on a valid window: one on no window fails with
-  // its own 1400 and leaves this one waiting.
-  void FailNextSetWindowText(std::int32_t lastError);
   // FormatMessageA's texts by message id (ANSI); an id without one fails with last
   // error 317, a text of `size` characters or more fails with last error 122.
   void SetSystemMessage(std::uint32_t messageId, std::string text);
-  // Every FormatMessageA from now on raises this instead of answering, leaving
-  // LastSystemError alone (the function cannot be reached); nullopt ends it.
-  void SetFormatMessageRaises(std::optional<RuntimeError> error);
   // Sets the code that LastSystemError reports until the next call.
   void SetLastSystemError(std::int32_t code);
   // Files that PathFindOnPathA finds, by name (compared without regard to case).
@@ -165,8 +146,24 @@ class FakeHost : public Host {
   // The `nth` call of kind `call` from now on (1 for the next one) misbehaves as `fault`
   // instead of answering; several faults may wait at once, each fires once, and a
   // second fault for a call that already has one is ignored. It comes before anything
-  // the shorthands above script for that call.
+  // the verbs below script for that call.
   void InjectFault(Call call, int nth, Fault fault);
+  // The three common faults, each for the calls of its kind that no injected fault takes.
+  // The next call of `call` gives its failure answer with `lastError`; a later FailNext
+  // of that kind before it replaces it. A SetWindowTextA on no window fails with its own
+  // 1400 and leaves this one waiting for a call on a valid window.
+  void FailNext(Call call, std::int32_t lastError);
+  // The next calls of `call` give these odd answers instead of the natural one, each
+  // with the last error it leaves, in order. A wait so answered still advances the clock
+  // by its timeout (an INFINITE one not at all), as an injected one does.
+  struct OddAnswer {
+    std::uint32_t result;
+    std::int32_t lastError = 0;
+  };
+  void AnswerNextOddly(Call call, std::vector<OddAnswer> answers);
+  // Every call of `call` from now on raises `error` instead of answering, leaving
+  // LastSystemError alone (the function cannot be reached); nullopt ends it.
+  void RaiseFromNowOn(Call call, std::optional<RuntimeError> error);
   // Runs in the prologue of every call from now on, before the call does anything, with
   // its kind: a test reads the units' state there. Empty: none.
   void SetCallObserver(std::function<void(Call)> observer) { callObserver_ = std::move(observer); }
@@ -287,7 +284,7 @@ class FakeHost : public Host {
   std::optional<Fault> Enter(Call call, bool wouldSucceed = true,
                              const std::optional<QueuedFault>& own = std::nullopt);
   std::optional<Fault> Fire(Call call, int callNumber, const QueuedFault& fired);
-  // For the shorthands that script one next call: a new one replaces one not yet taken.
+  // For the verbs that script one next call: a new one replaces one not yet taken.
   void QueueOnly(Call call, QueuedFault fault);
   static Fault FailureWith(std::int32_t lastError);
   // What a Windows API call answers once it has taken `fault`: its failure answer, or the

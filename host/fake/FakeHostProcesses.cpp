@@ -16,19 +16,6 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 void FakeHost::QueueLaunch(Launch launch) { launchQueue_.push_back(std::move(launch)); }
 
-void FakeHost::FailNextOpenProcess(std::int32_t lastError) {
-  QueueOnly(Call::kOpenProcess, {.fault = FailureWith(lastError)});
-}
-
-void FakeHost::QueueWaitResults(std::vector<WaitOverride> results) {
-  std::deque<QueuedFault>& queued = queuedFaults_[static_cast<int>(Call::kWaitForSingleObject)];
-  for (const WaitOverride& scripted : results) {
-    queued.push_back({.fault = Fault{.way = Fault::Way::kOddResult,
-                                     .result = scripted.result,
-                                     .lastError = scripted.lastError}});
-  }
-}
-
 void FakeHost::EndProcess(std::int64_t processId) {
   const auto found = processes_.find(processId);
   if (found != processes_.end()) found->second.endsAtMs = std::min(found->second.endsAtMs, nowMs_);

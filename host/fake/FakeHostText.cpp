@@ -22,14 +22,6 @@ void FakeHost::SetSystemMessage(std::uint32_t messageId, std::string text) {
   systemMessages_[messageId] = std::move(text);
 }
 
-void FakeHost::SetFormatMessageRaises(std::optional<RuntimeError> error) {
-  std::deque<QueuedFault>& queued = queuedFaults_[static_cast<int>(Call::kFormatMessage)];
-  queued.clear();
-  if (!error) return;
-  const Fault raises{.way = Fault::Way::kRuntimeError, .errorNumber = error->Number()};
-  queued.push_back({.fault = raises, .everyCall = true, .error = std::move(error)});
-}
-
 void FakeHost::AddFileOnPath(std::string name, std::string fullPath) {
   filesOnPath_[LowerAscii(std::move(name))] = std::move(fullPath);
 }

@@ -33,11 +33,6 @@ Text FakeHost::WindowText(WindowHandle window) const {
   return found != windows_.end() ? found->second.text : Text();
 }
 
-void FakeHost::FailNextSetWindowText(std::int32_t lastError) {
-  QueueOnly(Call::kSetWindowText,
-            {.fault = FailureWith(lastError), .onlyWhenTheCallWouldSucceed = true});
-}
-
 std::int32_t FakeHost::IsWindow(WindowHandle window) {
   const bool exists = windows_.count(window) != 0;
   if (const std::optional<Fault> fault = Enter(Call::kIsWindow, exists)) {
@@ -77,14 +72,6 @@ std::int32_t FakeHost::SetWindowTextA(WindowHandle window, const Text& text) {
 }
 
 // ---- Timers.
-
-void FakeHost::FailNextSetTimer(std::int32_t lastError) {
-  QueueOnly(Call::kSetTimer, {.fault = FailureWith(lastError)});
-}
-
-void FakeHost::FailNextKillTimer(std::int32_t lastError) {
-  QueueOnly(Call::kKillTimer, {.fault = FailureWith(lastError)});
-}
 
 TimerId FakeHost::SetTimer(WindowHandle window, TimerId /*id*/, std::uint32_t milliseconds,
                            TimerProc callback) {

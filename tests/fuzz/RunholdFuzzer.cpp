@@ -354,12 +354,12 @@ class FuzzRun {
       launch.lastError = ConsumeInt32(in);
       fake_.QueueLaunch(launch);
     }
-    std::vector<FakeHost::WaitOverride> waits;
+    std::vector<FakeHost::OddAnswer> waits;
     for (int i = in.ConsumeIntegralInRange<int>(0, 4); i > 0; --i) {
       static constexpr std::uint32_t kWaits[] = {0, 0x80, 0x102, 0xFFFFFFFF, 1};
       waits.push_back({kWaits[in.ConsumeIntegralInRange<int>(0, 4)], ConsumeInt32(in)});
     }
-    fake_.QueueWaitResults(waits);
+    fake_.AnswerNextOddly(Call::kWaitForSingleObject, waits);
     for (int i = in.ConsumeIntegralInRange<int>(0, 3); i > 0; --i) {
       const auto id = static_cast<std::uint32_t>(ConsumeInt32(in));
       fake_.SetSystemMessage(id, fake_.ToAnsi(ConsumeText(in, Length::kShort, 200)));

@@ -142,7 +142,7 @@ const ResultRow kResultRows[] = {
      .script =
          [](FormTest& t) {
            t.fake.SetSystemMessage(5, "Access is denied.\r\n");
-           t.fake.FailNextOpenProcess(5);
+           t.fake.FailNext(host::fake::Call::kOpenProcess, 5);
          },
      .prompts = {std::string(kEnhancedFalse) +
                  "Runhold Error Number: 13\r\nError Description: An error occurred with "

@@ -61,10 +61,11 @@ const EndRow kEnds[] = {
      host::kFalse, error::kNone, std::nullopt},
     {"WaitFails",
      [](EnhancedExitCodeTest& t) {
-       t.fake.QueueWaitResults({{host::win::kWaitTimeout, 0}, {host::win::kWaitFailed, 6}});
+       t.fake.AnswerNextOddly(Call::kWaitForSingleObject,
+                              {{host::win::kWaitTimeout, 0}, {host::win::kWaitFailed, 6}});
      },
      host::kFalse, error::kWaitFailed, std::nullopt},
-    {"NoHandleToWaitOn", [](EnhancedExitCodeTest& t) { t.fake.FailNextOpenProcess(5); },
+    {"NoHandleToWaitOn", [](EnhancedExitCodeTest& t) { t.fake.FailNext(Call::kOpenProcess, 5); },
      host::kFalse, error::kOpenProcessFailed, std::nullopt},
     {"SystemCannotTellTheCode",
      [](EnhancedExitCodeTest& t) {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, EnhancedExitCodeEndTest, ::testing::ValuesIn(kEnd
 TEST_F(EnhancedExitCodeTest, NoneBeforeAnyRunAndARunAfterAFailedOneHasItsCode) {
   EXPECT_EQ(ExitCode(), std::nullopt);
   EnhancedCall failing = WindowCall();
-  fake.FailNextOpenProcess(5);
+  fake.FailNext(Call::kOpenProcess, 5);
   EXPECT_EQ(failing.Run(), host::kFalse);
   EXPECT_EQ(ExitCode(), std::nullopt);
 

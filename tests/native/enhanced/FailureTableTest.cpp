@@ -55,7 +55,8 @@ std::shared_ptr<FakeObject> PictureOn(std::shared_ptr<FakeObject> form) {
 // The loop's second wait fails with `result`; the pump after it changes the last error,
 // which is the code that the report must carry.
 void LoopWaitFailsWith(EnhancedTest& test, std::uint32_t result) {
-  test.fake.QueueWaitResults({{host::win::kWaitTimeout, 0}, {result, 87}});
+  test.fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject,
+                            {{host::win::kWaitTimeout, 0}, {result, 87}});
   test.fake.QueuePumpAction([&test] { test.fake.SetLastSystemError(6); });
 }
 
@@ -175,7 +176,7 @@ const FailureRow kRows[] = {
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
-           t.fake.FailNextSetWindowText(1400);
+           t.fake.FailNext(host::fake::Call::kSetWindowText, 1400);
          },
      .errorNumber = error::kSetWindowTextFailed,
      .errorText = "An error occurred in SetWindowText with HWnd: {hwnd}\r\nSystem Error: 1400\r\n"
@@ -290,7 +291,7 @@ const FailureRow kRows[] = {
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
-           t.fake.FailNextSetTimer(8);
+           t.fake.FailNext(host::fake::Call::kSetTimer, 8);
          },
      .errorNumber = error::kSetTimerFailed,
      .errorText = std::string("An error occurred setting the Windows Timer with SetTimer.\r\n"
@@ -320,7 +321,7 @@ const FailureRow kRows[] = {
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
-           t.fake.FailNextOpenProcess(87);
+           t.fake.FailNext(host::fake::Call::kOpenProcess, 87);
          },
      .errorNumber = error::kOpenProcessFailed,
      .errorText = std::string("An error occurred with OpenProcess.\r\nSystem Error:      87\r\n"

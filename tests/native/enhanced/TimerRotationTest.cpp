@@ -178,7 +178,7 @@ TEST_F(TimerRotationTest, VanishedWindowGivesSilentTicks) {
 TEST_F(TimerRotationTest, FailedWriteShowsABoxAndTheNextTickTriesAgain) {
   EnhancedCall call = RotatingCall(Strings(0, {"a", "b", "c"}));
   fake.QueuePumpAction([this] {
-    fake.FailNextSetWindowText(1400);
+    fake.FailNext(host::fake::Call::kSetWindowText, 1400);
     fake.FireTimersNow();
   });
   TickInPumpsThenEnd(1);

@@ -182,7 +182,8 @@ class WaitErrorTest : public WaitAndCancelTest,
 
 TEST_P(WaitErrorTest, GoesThroughTheCommonEndWithTheEndMessage) {
   EnhancedCall call = WindowCall();
-  fake.QueueWaitResults({{host::win::kWaitTimeout, 0}, {GetParam().result, 6}});
+  fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject,
+                       {{host::win::kWaitTimeout, 0}, {GetParam().result, 6}});
   EXPECT_EQ(call.Run(), host::kFalse);
   EXPECT_EQ(call.errorNumber, GetParam().errorNumber);
   EXPECT_NE(call.errorText.find(u"System Error Number: 6\r\n"), Text::npos) << U8(call.errorText);
@@ -195,7 +196,8 @@ TEST_P(WaitErrorTest, GoesThroughTheCommonEndWithTheEndMessage) {
 
 TEST_P(WaitErrorTest, CancelInTheSamePumpKeepsTheErrorButSuppressesTheEndMessage) {
   EnhancedCall call = WindowCall();
-  fake.QueueWaitResults({{host::win::kWaitTimeout, 0}, {GetParam().result, 6}});
+  fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject,
+                       {{host::win::kWaitTimeout, 0}, {GetParam().result, 6}});
   fake.QueuePumpAction([] { F_7_AB_1_CancelRunholdEnhanced(); });
   EXPECT_EQ(call.Run(), host::kFalse);
   EXPECT_EQ(call.errorNumber, GetParam().errorNumber);
@@ -215,7 +217,7 @@ TEST_F(WaitAndCancelTest, KillTimerFailureShowsItsBoxAndTheCleanUpGoesOn) {
   EnhancedCall call = WindowCall();
   call.messages = Strings(0, {"a", "b"});
   NextProgramRunsFor(0);
-  fake.FailNextKillTimer(87);
+  fake.FailNext(host::fake::Call::kKillTimer, 87);
   EXPECT_EQ(call.Run(), host::kTrue);
   EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(

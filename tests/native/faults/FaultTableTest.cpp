@@ -143,12 +143,13 @@ const Scenario kScenarios[] = {
      }},
     {"SimpleOpenProcessFailure",
      [](FakeRun& run) {
-       run.fake.FailNextOpenProcess(5);
+       run.fake.FailNext(Call::kOpenProcess, 5);
        run.calls.Simple(u"app.exe");
      }},
     {"SimpleWaitFailure",
      [](FakeRun& run) {
-       run.fake.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+       run.fake.AnswerNextOddly(Call::kWaitForSingleObject,
+                                {{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
        run.calls.Simple(u"app.exe");
      }},
     {"SimpleCancelFromAHandler",
@@ -197,13 +198,14 @@ const Scenario kScenarios[] = {
     {"EnhancedOpenProcessFailure",
      [](FakeRun& run) {
        EnhancedArgs args = ControlTarget(run);
-       run.fake.FailNextOpenProcess(5);
+       run.fake.FailNext(Call::kOpenProcess, 5);
        run.calls.Enhanced(args);
      }},
     {"EnhancedWaitFailure",
      [](FakeRun& run) {
        EnhancedArgs args = WindowTarget(run);
-       run.fake.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitAbandoned, 6}});
+       run.fake.AnswerNextOddly(Call::kWaitForSingleObject,
+                                {{win::kWaitTimeout, 0}, {win::kWaitAbandoned, 6}});
        run.calls.Enhanced(args);
      }},
     {"EnhancedTickWriteFailureBox",
@@ -216,7 +218,7 @@ const Scenario kScenarios[] = {
     {"EnhancedKillTimerFailureBoxWithATickInsideIt",
      [](FakeRun& run) {
        EnhancedArgs args = WindowTarget(run);
-       run.fake.FailNextKillTimer(87);
+       run.fake.FailNext(Call::kKillTimer, 87);
        // The timer that could not be stopped ticks on while its box is open.
        run.fake.QueueMessageBoxAction([&run] { run.fake.FireTimersNow(); });
        run.fake.QueueLaunch(EndsAfter(1100));
@@ -309,7 +311,7 @@ TEST(FaultFindingsTest, OutOfMemoryInTheKillTimerBoxAfterAFailedStartLeavesTheUn
   FakeRun run;
   EnhancedArgs args = WindowTarget(run);
   run.fake.QueueLaunch(LaunchRaises(53, 2));
-  run.fake.FailNextKillTimer(87);
+  run.fake.FailNext(Call::kKillTimer, 87);
   run.fake.InjectFault(Call::kShowMessageBox, 1, kOutOfMemory);
   EXPECT_THROW(modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
                    args.commandLine, args.control, args.window, args.cycleSeconds, args.messages,

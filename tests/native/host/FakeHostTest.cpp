@@ -41,7 +41,7 @@ TEST(FakeHostTest, ScriptedWaitsComeFirstAndStillTakeTheirTimeout) {
   const auto pid = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
   const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, pid);
 
-  fake.QueueWaitResults({{win::kWaitFailed, 6}});
+  fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject, {{win::kWaitFailed, 6}});
   EXPECT_EQ(fake.WaitForSingleObject(handle, 500), win::kWaitFailed);
   EXPECT_EQ(fake.LastSystemError(), 6);
   EXPECT_EQ(fake.NowMs(), 500u);
@@ -259,10 +259,10 @@ std::int64_t MakeCall(FakeHost& fake, const World& world, Call call) {
   }
 }
 
-// The shorthands script the next call of their kind that no injected fault takes, and
-// their faults are listed with the rest: the invariant checks read that list, and the
-// fault table injects into runs that a shorthand already scripts.
-TEST(FakeHostTest, ShorthandsFailTheNextCallThatNoInjectedFaultTakes) {
+// The common faults' verbs script the next call of their kind that no injected fault
+// takes, and their faults are listed with the rest: the invariant checks read that list,
+// and the fault table injects into runs that a verb already scripts.
+TEST(FakeHostTest, CommonFaultsFailTheNextCallThatNoInjectedFaultTakes) {
   struct Case {
     const char* name;
     Call call;
@@ -271,14 +271,17 @@ TEST(FakeHostTest, ShorthandsFailTheNextCallThatNoInjectedFaultTakes) {
     std::int64_t scriptedAnswer;
   };
   const auto queueAbandonedWait = [](FakeHost& fake, std::int32_t lastError) {
-    fake.QueueWaitResults({{win::kWaitAbandoned, lastError}});
+    fake.AnswerNextOddly(Call::kWaitForSingleObject, {{win::kWaitAbandoned, lastError}});
+  };
+  const auto failNext = [](Call call) {
+    return [call](FakeHost& fake, std::int32_t lastError) { fake.FailNext(call, lastError); };
   };
   const Case cases[] = {
-      {"FailNextOpenProcess", Call::kOpenProcess, &FakeHost::FailNextOpenProcess, true, 0},
-      {"FailNextSetTimer", Call::kSetTimer, &FakeHost::FailNextSetTimer, true, 0},
-      {"FailNextKillTimer", Call::kKillTimer, &FakeHost::FailNextKillTimer, true, 0},
-      {"FailNextSetWindowText", Call::kSetWindowText, &FakeHost::FailNextSetWindowText, true, 0},
-      {"QueueWaitResults", Call::kWaitForSingleObject, queueAbandonedWait, false,
+      {"FailNext OpenProcess", Call::kOpenProcess, failNext(Call::kOpenProcess), true, 0},
+      {"FailNext SetTimer", Call::kSetTimer, failNext(Call::kSetTimer), true, 0},
+      {"FailNext KillTimer", Call::kKillTimer, failNext(Call::kKillTimer), true, 0},
+      {"FailNext SetWindowText", Call::kSetWindowText, failNext(Call::kSetWindowText), true, 0},
+      {"AnswerNextOddly", Call::kWaitForSingleObject, queueAbandonedWait, false,
        win::kWaitAbandoned},
   };
   for (const Case& c : cases) {
@@ -312,7 +315,7 @@ TEST(FakeHostTest, ShorthandsFailTheNextCallThatNoInjectedFaultTakes) {
 TEST(FakeHostTest, ScriptedTextWriteFailureWaitsForAWindow) {
   FakeHost fake;
   const host::WindowHandle window = fake.AddWindow();
-  fake.FailNextSetWindowText(5);
+  fake.FailNext(host::fake::Call::kSetWindowText, 5);
   EXPECT_EQ(fake.SetWindowTextA(0x7FFF0000, u"lost"), 0);
   EXPECT_EQ(fake.LastSystemError(), 1400);
   EXPECT_TRUE(fake.FaultsFired().empty());
@@ -329,7 +332,8 @@ TEST(FakeHostTest, ScriptedTextWriteFailureWaitsForAWindow) {
 TEST(FakeHostTest, FormatMessageRaisesOnEveryCallUntilCleared) {
   FakeHost fake;
   fake.SetSystemMessage(2, "File not found.\r\n");
-  fake.SetFormatMessageRaises(host::RuntimeError(453, u"Can't find DLL entry point"));
+  fake.RaiseFromNowOn(host::fake::Call::kFormatMessage,
+                      host::RuntimeError(453, u"Can't find DLL entry point"));
   std::string buffer(160, ' ');
   for (int call = 1; call <= 2; ++call) {
     fake.SetLastSystemError(1400);
@@ -342,7 +346,7 @@ TEST(FakeHostTest, FormatMessageRaisesOnEveryCallUntilCleared) {
     }
     EXPECT_EQ(fake.LastSystemError(), 1400);
   }
-  fake.SetFormatMessageRaises(std::nullopt);
+  fake.RaiseFromNowOn(host::fake::Call::kFormatMessage, std::nullopt);
   EXPECT_EQ(fake.FormatMessageA(0x1200, nullptr, 2, 0, buffer, 160, nullptr), 17u);
   ASSERT_EQ(fake.FaultsFired().size(), 2u);
   EXPECT_EQ(fake.FaultsFired()[1].fault.way, Fault::Way::kRuntimeError);

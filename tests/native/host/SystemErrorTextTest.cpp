@@ -48,7 +48,8 @@ TEST(SystemErrorTextTest, Lookups) {
     FakeHost fake;
     if (c.systemText) fake.SetSystemMessage(static_cast<std::uint32_t>(c.number), *c.systemText);
     if (c.raises) {
-      fake.SetFormatMessageRaises(host::RuntimeError(453, u"Can't find DLL entry point"));
+      fake.RaiseFromNowOn(host::fake::Call::kFormatMessage,
+                          host::RuntimeError(453, u"Can't find DLL entry point"));
     }
     EXPECT_EQ(host::SystemErrorText(fake, c.number), c.expected);
     EXPECT_EQ(fake.FormatMessageCount(), 1);

@@ -195,7 +195,7 @@ const OrderRow kRows[] = {
       {kClose, kRunning, kNoCancel, "app.exe"},
       {kAfter, kIdle, kNoCancel, ""}}},
     {"SimpleOpenFailureBoxWhileRunning", Unit::kSimple,
-     [](OrderRun& r) { r.fake.FailNextOpenProcess(5); r.Simple(u"app.exe"); },
+     [](OrderRun& r) { r.fake.FailNext(Call::kOpenProcess, 5); r.Simple(u"app.exe"); },
      host::kFalse,
      {{kLaunch, kIdle, kNoCancel, "app.exe"},
       {kOpen, kRunning, kNoCancel, "app.exe"},
@@ -204,7 +204,7 @@ const OrderRow kRows[] = {
       {kAfter, kIdle, kNoCancel, ""}}},
     {"SimpleWaitFailureBoxWhileRunning", Unit::kSimple,
      [](OrderRun& r) {
-       r.fake.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+       r.fake.AnswerNextOddly(Call::kWaitForSingleObject, {{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
        r.Simple(u"app.exe");
      },
      host::kFalse,
@@ -273,7 +273,7 @@ const OrderRow kRows[] = {
     {"EnhancedKillTimerBoxAtTheCommonEndWhileIdle", Unit::kEnhanced,
      [](OrderRun& r) {
        r.fake.QueueLaunch(EndsAfter(100));
-       r.fake.FailNextKillTimer(87);
+       r.fake.FailNext(Call::kKillTimer, 87);
        r.Enhanced(u"Status.");
      },
      host::kTrue,
@@ -292,7 +292,7 @@ const OrderRow kRows[] = {
     {"EnhancedStartFailureEndsTheTimerWhileRunning", Unit::kEnhanced,
      [](OrderRun& r) {
        r.fake.QueueLaunch(LaunchRaises());
-       r.fake.FailNextKillTimer(87);
+       r.fake.FailNext(Call::kKillTimer, 87);
        r.Enhanced(u"Status.");
      },
      host::kFalse,
@@ -308,7 +308,7 @@ const OrderRow kRows[] = {
     {"EnhancedOpenFailureKeepsAPendingCancelAndTheLine", Unit::kEnhanced,
      [](OrderRun& r) {
        modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced();
-       r.fake.FailNextOpenProcess(5);
+       r.fake.FailNext(Call::kOpenProcess, 5);
        r.Enhanced(u"Status.");
      },
      host::kFalse,
@@ -332,7 +332,7 @@ const OrderRow kRows[] = {
       {kAfter, kIdle, kNoCancel, "app.exe", "Overflowing."}}},
     {"EnhancedWaitFailureReportsAfterThePumpThenEndsAsUsual", Unit::kEnhanced,
      [](OrderRun& r) {
-       r.fake.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+       r.fake.AnswerNextOddly(Call::kWaitForSingleObject, {{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
        r.Enhanced(u"Status.");
      },
      host::kFalse,

@@ -89,11 +89,12 @@ const EndRow kEnds[] = {
      u"app.exe", host::kFalse, std::nullopt},
     {"WaitFails",
      [](FakeHost& f) {
-       f.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+       f.AnswerNextOddly(Call::kWaitForSingleObject,
+                         {{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
      },
      u"app.exe", host::kFalse, std::nullopt},
-    {"NoHandleToWaitOn", [](FakeHost& f) { f.FailNextOpenProcess(5); }, u"app.exe", host::kFalse,
-     std::nullopt},
+    {"NoHandleToWaitOn", [](FakeHost& f) { f.FailNext(Call::kOpenProcess, 5); }, u"app.exe",
+     host::kFalse, std::nullopt},
     {"StartFails",
      [](FakeHost& f) {
        FakeHost::Launch launch;
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, SimpleExitCodeEndTest, ::testing::ValuesIn(kEnds)
 
 TEST_F(SimpleExitCodeTest, NoneBeforeAnyRunAndARunAfterAFailedOneHasItsCode) {
   EXPECT_EQ(ExitCode(), std::nullopt);
-  fake_.FailNextOpenProcess(5);
+  fake_.FailNext(Call::kOpenProcess, 5);
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), host::kFalse);
   EXPECT_EQ(ExitCode(), std::nullopt);
 

@@ -180,7 +180,7 @@ std::vector<FailureCase> FailureCases() {
        .arrange =
            [](FakeHost& fake) {
              RequestCancel();
-             fake.FailNextOpenProcess(5);
+             fake.FailNext(host::fake::Call::kOpenProcess, 5);
              fake.SetSystemMessage(5, "Access is denied.\r\n");
            },
        .result = kFalse,
@@ -194,7 +194,8 @@ std::vector<FailureCase> FailureCases() {
        .arrange =
            [](FakeHost& fake) {
              fake.SetSystemMessage(6, "The handle is invalid.\r\n");
-             fake.QueueWaitResults({{win::kWaitFailed, 6}, {win::kWaitAbandoned, 6}});
+             fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject,
+                                  {{win::kWaitFailed, 6}, {win::kWaitAbandoned, 6}});
            },
        .result = kFalse,
        .prompts = {u"An error occurred with the WaitForSingleObject function call: "
@@ -207,7 +208,8 @@ std::vector<FailureCase> FailureCases() {
        .commandLine = u"app.exe",
        .arrange =
            [](FakeHost& fake) {
-             fake.QueueWaitResults(
+             fake.AnswerNextOddly(
+                 host::fake::Call::kWaitForSingleObject,
                  {{win::kWaitTimeout, 0}, {win::kWaitTimeout, 0}, {win::kWaitFailed, -1}});
            },
        .result = kFalse,
@@ -221,7 +223,8 @@ std::vector<FailureCase> FailureCases() {
        .commandLine = u"app.exe",
        .arrange =
            [](FakeHost& fake) {
-             fake.QueueWaitResults({{win::kWaitTimeout, 0}, {0x1, 0}});
+             fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject,
+                                  {{win::kWaitTimeout, 0}, {0x1, 0}});
            },
        .result = kFalse,
        .prompts = {u"An unexpected error occurred with the WaitForSingleObject function call.\r\n"
@@ -371,7 +374,8 @@ TEST_F(SimpleTest, CancelInThePumpOfAWaitThatReportedTheEndStillGivesTrue) {
 TEST_F(SimpleTest, WaitFailureReportsTheLastErrorLeftByThePump) {
   fake_.SetSystemMessage(6, "The handle is invalid.\r\n");
   fake_.SetSystemMessage(1400, "Invalid window handle.\r\n");
-  fake_.QueueWaitResults({{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
+  fake_.AnswerNextOddly(host::fake::Call::kWaitForSingleObject,
+                        {{win::kWaitTimeout, 0}, {win::kWaitFailed, 6}});
   fake_.QueuePumpAction([this] { fake_.SetLastSystemError(1400); });  // a handler's API call
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kFalse);
