@@ -11,6 +11,9 @@
 namespace forms {
 namespace {
 
+// Where the system has the asked face only as a bitmap a pixel or more off the size
+// (Wine's "MS Sans Serif" comes in 13, 16, 20 and 40 px), the first of these that it has
+// stands in, so the heading is as large as asked for; the body text keeps the bitmap.
 const wchar_t* const kScalableSubstitutes[] = {L"Microsoft Sans Serif", L"Tahoma", L"Arial"};
 
 // Points turn into whole pixels; a bitmap size one pixel off is the same size.
