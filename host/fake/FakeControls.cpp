@@ -82,7 +82,7 @@ void FakeObject::SetProperty(const Text& name, const Variant& value) {
   log_->push_back(Write{name_, name, valueText});
 }
 
-void FakeObject::FailWritesOf(const Text& name, RuntimeError error) {
+void FakeObject::RaiseOnWritesOf(const Text& name, RuntimeError error) {
   failingWrites_[name] = std::move(error);
 }
 

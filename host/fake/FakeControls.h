@@ -38,8 +38,9 @@ class FakeObject : public Object {
   const Text& Name() const { return name_; }
   void SetName(Text name) { name_ = std::move(name); }
 
-  // Every later write of `name` raises `error` (the property exists but refuses).
-  void FailWritesOf(const Text& name, RuntimeError error);
+  // Every later write of `name` raises `error` (the property exists but refuses): the
+  // fake host's RaiseFromNowOn for one property of one object.
+  void RaiseOnWritesOf(const Text& name, RuntimeError error);
   // This object's writes, in order.
   std::vector<Write> Writes() const;
   // The writes of the whole form that this object belongs to, in order.

@@ -101,7 +101,7 @@ Targets MakeTargets(FakeHost& fake) {
   fake.DestroyWindow(goneWindow);
   auto frame = host::fake::MakeFrame(form);
   auto refusing = host::fake::MakeTextBox(form, fake.AddWindow());
-  refusing->FailWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kTypeMismatch));
+  refusing->RaiseOnWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kTypeMismatch));
   auto picture =
       std::make_shared<FakeObject>(u"PictureBox", true, std::map<Text, Variant>{}, form, true);
   auto orphan = std::make_shared<FakeObject>(

@@ -164,8 +164,8 @@ const FailureRow kRows[] = {
                t.AddForm().form, true);
            const host::RuntimeError refused =
                host::StandardRuntimeError(host::run_error::kPermissionDenied);
-           control->FailWritesOf(u"Caption", refused);
-           control->FailWritesOf(u"Text", refused);
+           control->RaiseOnWritesOf(u"Caption", refused);
+           control->RaiseOnWritesOf(u"Text", refused);
            c.control = control;
          },
      .errorNumber = error::kNoCaptionOrText,

@@ -200,7 +200,8 @@ TEST_F(TimerRotationTest, RefusedPropertyWriteInATickIsContained) {
   call.window = 0;
   call.control = textBox;
   fake.QueuePumpAction([this, textBox] {
-    textBox->FailWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kPermissionDenied));
+    textBox->RaiseOnWritesOf(u"Text",
+                             host::StandardRuntimeError(host::run_error::kPermissionDenied));
     fake.FireTimersNow();
   });
   TickInPumpsThenEnd(1);

@@ -241,7 +241,7 @@ TEST_F(WaitAndCancelTest, RefusedEndMessageIsDroppedAndTheCleanUpCompletes) {
   EnhancedCall call;
   call.control = text1;
   fake.QueuePumpAction([this, text1] {
-    text1->FailWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kPermissionDenied));
+    text1->RaiseOnWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kPermissionDenied));
     fake.EndProcess(LastProcessId());
   });
   host::Boolean result = host::kFalse;

@@ -36,7 +36,7 @@ TEST(HostDispatchTest, MissingObjectMissingPropertyAndRefusedWrite) {
   host::Host& seam = fake;
   const auto form = host::fake::MakeForm(0x100);
   const auto textBox = host::fake::MakeTextBox(form, 0x110);
-  textBox->FailWritesOf(u"Text", host::RuntimeError(383, u"refused"));
+  textBox->RaiseOnWritesOf(u"Text", host::RuntimeError(383, u"refused"));
 
   EXPECT_EQ(
       RuntimeErrorNumberOf([&] { seam.SetPropertyByName(nullptr, u"Caption", Variant(), 1033); }),
