@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 
+#include "host/Text.h"
 #include "tests/wine/WineFixture.h"
 #include "tests/wine/hardening/UnitRuns.h"
 
@@ -41,8 +42,26 @@ TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
     const char* name;
     std::function<host::Boolean()> run;
   } units[] = {
-      {"simple", [&] { return wine_test::RunSimpleOnce(endsAtOnce).result; }},
-      {"enhanced", [&] { return wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox).result; }},
+      {"simple",
+       [&] {
+         const wine_test::SimpleRun run = wine_test::RunSimpleOnce(endsAtOnce);
+         // A run that fails says why: its boxes' prompts.
+         for (const std::wstring& prompt : run.boxPrompts) {
+           std::cout << "[ soak ] simple run's box: "
+                     << host::Utf8FromText(host::Text(prompt.begin(), prompt.end())) << "\n";
+         }
+         return run.result;
+       }},
+      {"enhanced",
+       [&] {
+         const win32_test::EnhancedOutcome outcome =
+             wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox);
+         if (outcome.result != host::kTrue) {
+           std::cout << "[ soak ] enhanced run's error " << outcome.errorNumber << ": "
+                     << host::Utf8FromText(outcome.errorText) << "\n";
+         }
+         return outcome.result;
+       }},
   };
   for (const auto& unit : units) {
     SCOPED_TRACE(unit.name);
