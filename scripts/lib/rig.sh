@@ -141,11 +141,11 @@ rig_stop() {
 
 # rig_start_desktops <arch> <count> <desktop_keeper.exe>: desktops 0 … count-1 for the
 # tests of one architecture, started side by side, and the resource file that hands
-# them to ctest (RIG_RESOURCE_SPEC; ctest --resource-spec-file). Each desktop is a
-# display, a fresh copy of the arch's prepared prefix with a server of its own, and a
-# desktop keeper (tests/keeper) that holds Wine's desktop open until the rig stops, so
-# that no test starts (and then waits for) the desktop. tests/on-desktop.sh reads the
-# desktop's settings from RUNHELD_DESKTOPS/<id>.env.
+# them to ctest (RIG_RESOURCE_FILE). Each desktop is a display, a fresh copy of the
+# arch's prepared prefix with a server of its own, and a desktop keeper (tests/keeper)
+# that holds Wine's desktop open until the rig stops, so that no test starts (and then
+# waits for) the desktop. tests/on-desktop.sh reads the desktop's settings from
+# RUNHELD_DESKTOPS/<id>.env.
 rig_start_desktops() {
   local arch=$1 count=$2 keeper=$3
   local root="$RIG_ROOT/build/desktops-$arch" id
@@ -174,7 +174,7 @@ rig_start_desktops() {
   printf '{"version":{"major":1,"minor":0},"local":[{"desktops":[%s]}]}\n' "$resources" \
     >"$root/resources.json"
   export RUNHELD_DESKTOPS="$root"
-  RIG_RESOURCE_SPEC="$root/resources.json"
+  RIG_RESOURCE_FILE="$root/resources.json"
   rig_log "$count desktops for $arch ready under $root"
 }
 

@@ -29,17 +29,23 @@ wine_desktop_count() {
   echo "$count"
 }
 
-# wine_desktops <preset>: that preset's desktops, started once per run.
+# wine_arch <preset>: the Wine prefix architecture that runs the preset's programs.
+wine_arch() {
+  if [ "$1" = mingw-x86_64 ]; then echo win64; else echo win32; fi
+}
+
+# wine_desktops <preset>: that preset's desktops, started once per run; sets
+# WINE_RESOURCE_FILE to the file that hands them to ctest.
 declare -A WINE_DESKTOPS_UP=()
 wine_desktops() {
-  local preset=$1 arch=win32
-  [ "$preset" = mingw-x86_64 ] && arch=win64
+  local preset=$1 arch
+  arch=$(wine_arch "$preset")
   if [ -z "${WINE_DESKTOPS_UP[$arch]:-}" ]; then
     rig_start_desktops "$arch" "$(wine_desktop_count)" \
       "$PWD/build/$preset/tests/bin/desktop_keeper.exe"
-    WINE_DESKTOPS_UP[$arch]=$RIG_RESOURCE_SPEC
+    WINE_DESKTOPS_UP[$arch]=$RIG_RESOURCE_FILE
   fi
-  WINE_RESOURCE_SPEC=${WINE_DESKTOPS_UP[$arch]}
+  WINE_RESOURCE_FILE=${WINE_DESKTOPS_UP[$arch]}
 }
 
 # wine_ctest <preset> [<ctest argument>...]: the preset's tests on its desktops.
@@ -47,7 +53,8 @@ wine_ctest() {
   local preset=$1
   shift
   wine_desktops "$preset"
-  ctest --preset "$preset" --resource-spec-file "$WINE_RESOURCE_SPEC" \
+  # The option's name is ctest's own.
+  ctest --preset "$preset" --resource-spec-file "$WINE_RESOURCE_FILE" \
     -j "$(wine_desktop_count)" "$@" "${STAGE_CTEST_ARGS[@]}"
 }
 
@@ -75,7 +82,5 @@ stage_wine64() {
 wine_enter() {
   windows_build "$1"
   wine_desktops "$1"
-  local arch=win32
-  [ "$1" = mingw-x86_64 ] && arch=win64
-  rig_enter_desktop "$arch" 0
+  rig_enter_desktop "$(wine_arch "$1")" 0
 }
