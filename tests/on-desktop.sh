@@ -14,4 +14,5 @@ if [ -n "${CTEST_RESOURCE_GROUP_0_DESKTOPS:-}" ]; then
   [ -r "$desktop" ] || { echo "on-desktop.sh: no desktop $id ($desktop)" >&2; exit 1; }
   . "$desktop"
 fi
-exec "$@"
+# Wine without address randomization, as the rig runs it (scripts/lib/rig.sh says why).
+exec setarch "$(uname -m)" --addr-no-randomize "$@"

@@ -77,20 +77,10 @@ run_dialog_wait() {
 expect_console() {
   local what=$1 exe=$2 preset=$3 code=$4 out=$5 err=$6 rc=0
   shift 6
-  local outFile errFile gotOut gotErr attempt
+  local outFile errFile gotOut gotErr
   outFile=$(mktemp) errFile=$(mktemp)
-  # Now and then (about one run in ten, 64-bit) Wine fails to start the program at all
-  # and its launcher prints why in the program's place: that says nothing of the
-  # program, so it gets one more try.
-  for attempt in 1 2; do
-    rc=0
-    "$@" >"$outFile" 2>"$errFile" || rc=$?
-    gotOut=$(tr -d '\r' <"$outFile") gotErr=$(tr -d '\r' <"$errFile")
-    case "$gotOut" in
-      "Application could not be started"*) echo "console-wait ($preset), $what: Wine did not start it: $gotOut" >&2 ;;
-      *) break ;;
-    esac
-  done
+  "$@" >"$outFile" 2>"$errFile" || rc=$?
+  gotOut=$(tr -d '\r' <"$outFile") gotErr=$(tr -d '\r' <"$errFile")
   rm -f "$outFile" "$errFile"
   [ "$rc" = "$code" ] || examples_failed "console-wait ($preset), $what: exit code $rc, not $code" \
     || return 1

@@ -17,6 +17,30 @@ RIG_WINE_PREFIXES=
 
 rig_log() { printf '[rig] %s\n' "$*" >&2; }
 
+# Every Wine program of the rig, and every program those start, runs with the address
+# space laid out without randomization (setarch -R, which children inherit). Debian's
+# Wine has no preloader to reserve the addresses Wine must own, so Wine maps them once
+# the Linux loader is done; this kernel places the brk heap anywhere in the gigabyte
+# above the loader (0x7d000000), and when the heap covers 0x7ffe0000 the new process
+# ends before it starts ("failed to map the shared user data: c0000018") and its
+# parent's CreateProcess fails with 1359. Without randomization the heap begins right
+# after the loader, 16 MB below that address. docs/architecture.md has the measurements.
+# The commands under build/rig-bin put setarch in front of the real ones; tests/on-desktop.sh
+# does the same for ctest run by hand.
+rig_wine_without_address_randomization() {
+  local shims="$RIG_ROOT/build/rig-bin" name real
+  mkdir -p "$shims"
+  for name in wine wineserver wineboot winepath; do
+    real=$(PATH=${PATH//"$shims:"/} command -v "$name") || continue
+    printf '#!/bin/sh\nexec setarch "$(uname -m)" --addr-no-randomize %q "$@"\n' "$real" \
+      >"$shims/$name.new"
+    chmod +x "$shims/$name.new"
+    mv "$shims/$name.new" "$shims/$name"
+  done
+  case ":$PATH:" in *":$shims:"*) ;; *) export PATH="$shims:$PATH" ;; esac
+}
+rig_wine_without_address_randomization
+
 # Starts an Xvfb of our own and sets RIG_NEW_DISPLAY to it (":N") and RIG_XVFB_PID
 # to its process. Xvfb picks a free display number itself and writes it once it
 # accepts clients, so several rigs (worktrees, CI, desktops) can start at once without

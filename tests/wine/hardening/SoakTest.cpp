@@ -38,13 +38,14 @@ TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
   // some 650 bytes a run or more shows here, a tenth of that in the bench.
   constexpr std::uint64_t kMemorySlackBytes = 64 * 1024;
   const host::Text endsAtOnce = wine_test::ChildCommandLineFor(0);
+  const host::Text notThere = u"Z:\\runheld\\missing\\program.exe";
   const struct {
     const char* name;
-    std::function<host::Boolean()> run;
+    std::function<host::Boolean(const host::Text&)> run;
   } units[] = {
       {"simple",
-       [&] {
-         const wine_test::SimpleRun run = wine_test::RunSimpleOnce(endsAtOnce);
+       [&](const host::Text& commandLine) {
+         const wine_test::SimpleRun run = wine_test::RunSimpleOnce(commandLine);
          // A run that fails says why: its boxes' prompts.
          for (const std::wstring& prompt : run.boxPrompts) {
            std::cout << "[ soak ] simple run's box: "
@@ -53,9 +54,9 @@ TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
          return run.result;
        }},
       {"enhanced",
-       [&] {
+       [&](const host::Text& commandLine) {
          const win32_test::EnhancedOutcome outcome =
-             wine_test::RunEnhancedOnce(endsAtOnce, ui_.textBox);
+             wine_test::RunEnhancedOnce(commandLine, ui_.textBox);
          if (outcome.result != host::kTrue) {
            std::cout << "[ soak ] enhanced run's error " << outcome.errorNumber << ": "
                      << host::Utf8FromText(outcome.errorText) << "\n";
@@ -65,11 +66,19 @@ TEST_F(SoakOnWineTest, ManyRunsOfEachUnitLeaveHandlesWindowsAndMemoryFlat) {
   };
   for (const auto& unit : units) {
     SCOPED_TRACE(unit.name);
-    // What the first runs bring in, the system keeps for the later ones.
-    ASSERT_EQ(FailuresOf(20, unit.run), 0);
+    const auto runEndingAtOnce = [&] { return unit.run(endsAtOnce); };
+    // What the first runs bring in, the system keeps for the later ones. That includes
+    // a failed launch: the C++ run time's first exception in a process takes two handles
+    // for good (a program that throws three times reads 15, 17, 17, 17 under Wine), which
+    // would read as a leak of the first failure of the counted runs.
+    std::cout << "[ soak ] " << unit.name << ": a launch of a missing program first and last\n";
+    ASSERT_EQ(unit.run(notThere), host::kFalse);
+    ASSERT_EQ(FailuresOf(20, runEndingAtOnce), 0);
     const Holdings before = Now();
     const DWORD start = ::GetTickCount();
-    EXPECT_EQ(FailuresOf(kRuns, unit.run), 0);
+    EXPECT_EQ(FailuresOf(kRuns, runEndingAtOnce), 0);
+    // Failed launches after the first keep nothing either.
+    EXPECT_EQ(unit.run(notThere), host::kFalse);
     const Holdings after = Now();
     std::cout << "[ soak ] " << unit.name << ": " << kRuns << " runs in "
               << ::GetTickCount() - start << " ms; handles " << before.handles.value_or(0) << " -> "

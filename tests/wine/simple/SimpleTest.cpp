@@ -1,6 +1,7 @@
 // modRunholdSimple on the real backend, with real child processes.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,8 @@ TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
     EXPECT_EQ(window.AppMessagesDispatched(), 1);
     if (!pumped) break;
     ++pumpedTries;
+    std::cout << "[ retry ] try " << attempt
+              << ": the child outlived the first 500 ms wait (a slow start), so once more\n";
   }
   EXPECT_LT(pumpedTries, kTries) << "events were pumped although the child ended at once";
 }
