@@ -75,7 +75,7 @@ for name in "${libraries[@]}"; do
     objdump_formats=$(x86_64-w64-mingw32-objdump -f "$library" 2>/dev/null | sed -n 's/.*file format //p' | sort -u)
     [ "$objdump_formats" = "$format" ] || problem "$name/lib/${library##*/} is $objdump_formats, not $format"
     # What lets a program of the -win32 g++ (no libwinpthread) link them.
-    threads=$(x86_64-w64-mingw32-nm -u "$library" | grep -oE '\b_?_?(pthread_[a-z_]+|emutls[a-z_]*)\b' | sort -u | tr '\n' ' ' || true)
+    threads=$(x86_64-w64-mingw32-nm -u "$library" | grep -oE '(pthread_[a-z_]+|emutls[a-z_]*)' | sort -u | tr '\n' ' ' || true)
     [ -z "$threads" ] || problem "$name/lib/${library##*/} needs the thread library: $threads"
   done
   readme=$dir/README.md
