@@ -36,7 +36,7 @@ std::wstring FindOwnLinuxProcessFolder() {
   do {
     if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
     const std::wstring folder = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
-    if (readAll(folder + L"cmdline").find("runhold_bench") == std::string::npos) continue;
+    if (readAll(folder + L"cmdline").find("runheld_bench") == std::string::npos) continue;
     if (readAll(folder + L"environ").find(wanted + '\0') != std::string::npos) {
       own = folder;
       break;

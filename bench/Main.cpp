@@ -1,4 +1,4 @@
-// runhold_bench [measurement...]: the figures of ./scripts/bench, on the real backend.
+// runheld_bench [measurement...]: the figures of ./scripts/bench, on the real backend.
 // Prints one markdown table; every ratio is against a baseline measured in this same
 // run. Without arguments it makes every measurement; otherwise those named.
 #include <cstdio>

@@ -1,6 +1,7 @@
 # Cross build for x86_64 Windows with mingw-w64, in the posix thread flavour: GoogleTest
-# needs it, and a program that links the installed Runheld libraries (this file ships
-# with them, in share/Runheld) must use the compilers they were built with.
+# needs it, and the Runheld libraries are built with it. A program that links them (this
+# file ships with them, in share/Runheld) may use it, the -win32 flavour of the same
+# GCC, or clang on its run time (mingw-clang-x86_64.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -49,6 +49,7 @@ for name in "${libraries[@]}"; do
   dir=$unpacked/$name
   triple=${name#Runheld-$version-lib-}
   for entry in README.md share/doc/Runheld/LICENSE share/Runheld/mingw-i686.cmake share/Runheld/mingw-x86_64.cmake \
+    share/Runheld/mingw-clang-i686.cmake share/Runheld/mingw-clang-x86_64.cmake share/Runheld/mingw-clang-common.cmake \
     share/doc/Runheld/examples/responsive-wait/CMakeLists.txt \
     share/doc/Runheld/examples/dialog-wait/CMakeLists.txt share/doc/Runheld/examples/dialog-wait/DialogWait.rc \
     share/doc/Runheld/examples/console-wait/CMakeLists.txt \
@@ -73,11 +74,16 @@ for name in "${libraries[@]}"; do
   for library in "$dir"/lib/*.a; do
     objdump_formats=$(x86_64-w64-mingw32-objdump -f "$library" 2>/dev/null | sed -n 's/.*file format //p' | sort -u)
     [ "$objdump_formats" = "$format" ] || problem "$name/lib/${library##*/} is $objdump_formats, not $format"
+    # What lets a program of the -win32 g++ (no libwinpthread) link them.
+    threads=$(x86_64-w64-mingw32-nm -u "$library" | grep -oE '(pthread_[a-z_]+|emutls[a-z_]*)' | sort -u | tr '\n' ' ' || true)
+    [ -z "$threads" ] || problem "$name/lib/${library##*/} needs the thread library: $threads"
   done
   readme=$dir/README.md
   for fact in "$triple" "threads: posix" "exceptions: $exceptions" "share/Runheld/" "$toolchain" \
     'find_package(Runheld CONFIG REQUIRED)' 'DCMAKE_TOOLCHAIN_FILE=/path/to/runheld/share/Runheld/'"$toolchain" \
     'int WINAPI WinMain' RUNHELD_SHARED_RUNTIME 'needs only C++17' NoDefaultCurrentDirectoryInExePath \
+    "Windows' own setting and untested here" '`-win32` g++' mingw-clang-i686.cmake mingw-clang-x86_64.cmake \
+    '(error 2) changes nothing' \
     F_7_AB_1_RunholdSimpleExitCode boxReceiver 'host::kFalse' share/doc/Runheld/LICENSE \
     share/doc/Runheld/examples/ '`responsive-wait`' '`dialog-wait`' '`console-wait`'; do
     grep -qF -- "$fact" "$readme" || problem "$name/README.md does not say $fact"

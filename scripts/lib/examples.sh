@@ -40,18 +40,20 @@ run_program() {
   local preset=$1 program=$2
   shift 2
   [ $# -gt 0 ] || set -- 1500
-  timeout 60 wine "$program" "$(winepath -w "build/$preset/tests/bin/runhold_child.exe")" "$@"
+  timeout 60 wine "$program" "$(winepath -w "build/$preset/tests/bin/runheld_child.exe")" "$@"
 }
 
 # build_example <preset> <prefix> <name>: the installed copy of examples/<name> built in
-# a fresh folder with that preset's toolchain (statically linked by the package's own
-# link option); prints the folder.
+# a fresh folder with that preset's toolchain, or the toolchain file that
+# EXAMPLE_TOOLCHAIN names (statically linked by the package's own link option); prints
+# the folder.
 build_example() {
-  local preset=$1 prefix=$2 name=$3 dir="build/example-$3-$1"
+  local preset=$1 prefix=$2 name=$3 toolchain=${EXAMPLE_TOOLCHAIN:-$PWD/cmake/$1.cmake}
+  local dir="build/example-$3-$(basename "$toolchain" .cmake)"
   rm -rf "$dir"
   cmake -S "$prefix/share/doc/Runheld/examples/$name" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$preset.cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null \
-    && cmake --build "$dir" >&2 || examples_failed "$name did not build ($preset)" || return 1
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null \
+    && cmake --build "$dir" >&2 || examples_failed "$name did not build (${dir#build/example-})" || return 1
   echo "$dir"
 }
 
@@ -109,7 +111,7 @@ Error: 53
 File not found" timeout 60 wine "$exe" 'Z:\runheld\missing\program.exe' || return 1
   expect_console "the enhanced unit without a window" "$exe" "$preset" 1 "" \
     "RunholdEnhanced error 3: The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to receive messages." \
-    timeout 60 wine "$exe" --enhanced "$(winepath -w "build/$preset/tests/bin/runhold_child.exe")" 0
+    timeout 60 wine "$exe" --enhanced "$(winepath -w "build/$preset/tests/bin/runheld_child.exe")" 0
 }
 
 # run_examples <preset> <prefix>: every example against that install.

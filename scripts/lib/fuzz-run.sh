@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:?seconds}
 out=build/fuzz
 mkdir -p "$out/corpus"
-if ! "$out/tests/fuzz/runhold_fuzzer" "$out/corpus" tests/fuzz/corpus \
+if ! "$out/tests/fuzz/runheld_fuzzer" "$out/corpus" tests/fuzz/corpus \
     -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$out/" 2>"$out/fuzz.log"; then
   tail -n 80 "$out/fuzz.log" >&2

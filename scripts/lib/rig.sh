@@ -5,7 +5,7 @@
 #   rig_start                       a display (the caller's if it answers) and the
 #                                   32-bit prefix, for programs run by hand
 #   rig_use_wine win32|win64        the following wine commands use that prefix
-#   rig_start_desktops <arch> <n> <desktop_keeper.exe>
+#   rig_start_desktops <arch> <n> <runheld_desktop_keeper.exe>
 #                                   n desktops for ctest -j: each a display, a copy of
 #                                   the arch's prefix and a server of its own
 #   rig_enter_desktop <arch> <id>   the following wine commands use that desktop
@@ -163,7 +163,7 @@ rig_stop() {
   RIG_XVFB_PID=
 }
 
-# rig_start_desktops <arch> <count> <desktop_keeper.exe>: desktops 0 … count-1 for the
+# rig_start_desktops <arch> <count> <runheld_desktop_keeper.exe>: desktops 0 … count-1 for the
 # tests of one architecture, started side by side, and the resource file that hands
 # them to ctest (RIG_RESOURCE_FILE). Each desktop is a display, a fresh copy of the
 # arch's prepared prefix with a server of its own, and a desktop keeper (tests/keeper)

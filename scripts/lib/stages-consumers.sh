@@ -7,19 +7,76 @@
 # scripts/lib/examples.sh's; they run Wine where wine_enter pointed it.
 source scripts/lib/examples.sh
 
+# throw_across <preset> <prefix> <toolchain file>: tests/compilers built with that
+# toolchain against that install and run under Wine.
+throw_across() {
+  local dir="build/throw-across-$(basename "$3" .cmake)"
+  rm -rf "$dir"
+  cmake -S tests/compilers -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$3" \
+    -DCMAKE_PREFIX_PATH="$2" >/dev/null
+  cmake --build "$dir" >/dev/null
+  check_runtime "$dir/throw_across.exe" static
+  timeout 60 wine "$dir/throw_across.exe" || fail "exceptions did not reach the caller ($(basename "$3" .cmake))"
+  rm -rf "$dir"
+}
+
+# example_set <preset> <prefix> <toolchain file> all|console: the examples (or only
+# console-wait) built with that toolchain and run, and tests/compilers if the toolchain
+# is not the preset's own.
+example_set() {
+  echo "-- $1: $(basename "$3" .cmake)"
+  if [ "$4" = all ]; then
+    EXAMPLE_TOOLCHAIN=$3 run_examples "$1" "$2"
+  else
+    EXAMPLE_TOOLCHAIN=$3 run_console_wait "$1" "$2"
+  fi
+  [ "$3" = "$PWD/cmake/$1.cmake" ] || throw_across "$1" "$2" "$3"
+}
+
 stage_example() {
-  local preset prefix
+  local preset prefix arch win32 log0 log1 status0 status1
+  log0=$(mktemp) log1=$(mktemp)
   for preset in mingw-i686 mingw-x86_64; do
+    arch=${preset#mingw-}
     wine_enter "$preset"
     prefix=$(install_fresh "$preset")
-    run_examples "$preset" "$prefix"
-    rm -rf "$prefix"
+    # The libraries are g++'s (-posix). A program of clang's links them on that g++'s
+    # run time, and one of the -win32 g++ too: they use no thread of the C++ run time.
+    win32=$PWD/build/mingw-win32-$arch.cmake
+    printf '%s\n' "include($PWD/cmake/$preset.cmake)" "set(CMAKE_CXX_COMPILER $arch-w64-mingw32-g++-win32)" >"$win32"
+    # Side by side on two desktops (every run gets at least two), each set's output
+    # kept apart.
+    (
+      set -e
+      example_set "$preset" "$prefix" "$PWD/cmake/$preset.cmake" all
+      example_set "$preset" "$prefix" "$win32" console
+    ) >"$log0" 2>&1 &
+    local job0=$!
+    (
+      set -e
+      rig_enter_desktop "$(wine_arch "$preset")" 1
+      example_set "$preset" "$prefix" "$PWD/cmake/mingw-clang-$arch.cmake" all
+    ) >"$log1" 2>&1 &
+    status0=0 status1=0
+    wait "$job0" || status0=$?
+    wait $! || status1=$?
+    cat "$log0" "$log1"
+    [ "$status0" = 0 ] && [ "$status1" = 0 ] || fail "the examples ($preset)"
+    rm -rf "$prefix" "$win32"
   done
+  rm -f "$log0" "$log1"
 }
 
 # targets_matching <build folder> <regex>: its targets (and folders) that match.
 targets_matching() {
   cmake --build "$1" --target help | grep -v '^/' | grep -E "$2" || true
+}
+
+# not_our_names <build folder>: its targets whose names are not the project's own
+# (runheld_..., the program Runheld), leaving out CMake's and GoogleTest's.
+not_our_names() {
+  cmake --build "$1" --target help | sed -n 's/^\([^ /.]*\): phony$/\1/p' \
+    | grep -vxE 'runheld_[a-z0-9_]+|Runheld|gtest|gtest_main|all|clean|help|test|install|edit_cache|rebuild_cache|list_install_components' || true
 }
 
 # fill_in <file>: the README's placeholders made this run's paths.
@@ -31,11 +88,18 @@ fill_in() {
   printf '%s\n' "$text" >"$1"
 }
 
-CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runhold_bench|runhold_child|desktop_keeper|win32_test_support|wine_[a-z_]+|runheld_e2e|host_fake|checked_calls|public_headers_alone)(\.exe)?: |(^|/)(tests|bench|googletest)/'
+CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runheld_(bench|child|desktop_keeper|win32_test_support|wine_[a-z_]+|native_[a-z_]+|e2e|fake_host|checked_calls|public_headers_alone|fuzzer))(\.exe)?: |(^|/)(tests|bench|googletest)/'
 CONSUMER_PROGRAM_TARGETS='^(Runheld|runheld_frmtest|runheld_forms|runheld_shell)(\.exe)?: |(^|/)(app|forms)/'
 
 stage_consumers() {
   wine_enter mingw-i686
+  echo "-- every target of ours, the tests' too, has a name of the project's own"
+  [ -f build/native/build.ninja ] || cmake --preset native >/dev/null
+  local build
+  for build in build/native build/mingw-i686; do
+    [ -z "$(not_our_names "$build")" ] || fail "$build has targets named as anyone's: $(not_our_names "$build" | tr '\n' ' ')"
+  done
+
   local snippets=build/readme-snippets
   rm -rf "$snippets"
   python3 scripts/lib/readme_snippets.py README.md "$snippets" \
@@ -96,7 +160,10 @@ stage_consumers() {
   consumer=build/readme-subdirectory
   rm -rf "$consumer"
   mkdir -p "$consumer"
-  cp "$snippets/CMakeLists-subdirectory.txt" "$consumer/CMakeLists.txt"
+  # With targets of its own named as our libraries were once named.
+  sed '/^project(/a foreach(name host_core host_win32 runhold_simple runhold_enhanced)\n  add_library(${name} INTERFACE)\nendforeach()' \
+    "$snippets/CMakeLists-subdirectory.txt" >"$consumer/CMakeLists.txt"
+  grep -q host_core "$consumer/CMakeLists.txt" || fail "the subdirectory snippet has no project() line"
   cp "$snippets/Main.cpp" "$consumer/"
   cmake -S "$consumer" -B "$consumer/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" "${hideGTest[@]}" >/dev/null
@@ -107,7 +174,39 @@ stage_consumers() {
     || fail "a project that takes the sources installs our package with its own"
   check_runtime "$consumer/build/my_tool.exe" static
   run_program mingw-i686 "$consumer/build/my_tool.exe"
-  rm -rf "$consumer" "$snippets" "$noGTest"
+
+  echo "-- the same project with a library of its own that links ours and installs its export"
+  cat >>"$consumer/CMakeLists.txt" <<'CMAKE'
+add_library(my_units STATIC Units.cpp)
+target_link_libraries(my_units PUBLIC Runheld::simple)
+install(TARGETS my_units EXPORT MyUnitsTargets)
+install(EXPORT MyUnitsTargets DESTINATION lib/cmake/MyUnits NAMESPACE MyUnits::)
+CMAKE
+  echo 'int MyUnit() { return 1; }' >"$consumer/Units.cpp"
+  cmake "$consumer/build" >/dev/null
+  cmake --build "$consumer/build" >/dev/null
+  local said
+  rm -rf "$consumer/installed"
+  said=$(cmake --install "$consumer/build" --prefix "$consumer/installed" 2>&1) \
+    && fail "an export that refers to our targets was installed without our package"
+  grep -q 'MyUnitsTargets.cmake refers to Runheld' <<<"$said" && grep -q -- '-DRUNHELD_INSTALL=ON' <<<"$said" \
+    || fail "the install without our package did not say what to set: $said"
+  cmake "$consumer/build" -DRUNHELD_INSTALL=ON >/dev/null
+  cmake --install "$consumer/build" --prefix "$consumer/installed" >/dev/null
+  for file in lib/cmake/MyUnits/MyUnitsTargets.cmake lib/cmake/Runheld/RunheldConfig.cmake lib/librunheld_simple.a; do
+    [ -f "$consumer/installed/$file" ] || fail "with RUNHELD_INSTALL=ON, the install has no $file"
+  done
+
+  echo "-- find_package names a component that the package lacks"
+  local finder=build/find-component
+  rm -rf "$finder"
+  mkdir -p "$finder"
+  printf '%s\n' 'cmake_minimum_required(VERSION 3.23)' 'project(Finder LANGUAGES NONE)' \
+    'find_package(Runheld CONFIG REQUIRED COMPONENTS simple nosuch)' >"$finder/CMakeLists.txt"
+  said=$(cmake -S "$finder" -B "$finder/build" -DCMAKE_PREFIX_PATH="$PWD/$consumer/installed" 2>&1) \
+    && fail "find_package found a component that does not exist"
+  grep -q 'no component nosuch here' <<<"$said" || fail "find_package did not name the component: $said"
+  rm -rf "$consumer" "$finder" "$snippets" "$noGTest"
 }
 
 stage_release() {

@@ -42,7 +42,7 @@ wine_desktops() {
   arch=$(wine_arch "$preset")
   if [ -z "${WINE_DESKTOPS_UP[$arch]:-}" ]; then
     rig_start_desktops "$arch" "$(wine_desktop_count)" \
-      "$PWD/build/$preset/tests/bin/desktop_keeper.exe"
+      "$PWD/build/$preset/tests/bin/runheld_desktop_keeper.exe"
     WINE_DESKTOPS_UP[$arch]=$RIG_RESOURCE_FILE
   fi
   WINE_RESOURCE_FILE=${WINE_DESKTOPS_UP[$arch]}

@@ -1,13 +1,13 @@
-// runhold_child <ms> [tag]          ends after <ms> milliseconds; with a tag it sets the
+// runheld_child <ms> [tag]          ends after <ms> milliseconds; with a tag it sets the
 //                                   event "runhold_child_alive_<tag>" once it runs and
 //                                   ends early when "runhold_child_quit_<tag>" is set, so
 //                                   a test can see it still runs after a cancelled wait
-// runhold_child exit <code> [ms]    ends with <code>, at once or after <ms>
-// runhold_child crash               dies of an access violation
-// runhold_child stamp <ms> <name>   after <ms>, writes the performance counter into the
+// runheld_child exit <code> [ms]    ends with <code>, at once or after <ms>
+// runheld_child crash               dies of an access violation
+// runheld_child stamp <ms> <name>   after <ms>, writes the performance counter into the
 //                                   shared memory <name> (made by the caller) and ends:
 //                                   the caller times from its last moment
-// runhold_child length <n> <pad>    ends with 0 when its command line is <n> characters
+// runheld_child length <n> <pad>    ends with 0 when its command line is <n> characters
 //                                   long, 4 when it is not (a line cut short shows)
 //
 // Exit codes: 0 done, 1 told to quit, 2 bad arguments, 3 no events or shared memory,

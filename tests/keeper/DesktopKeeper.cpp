@@ -1,4 +1,4 @@
-// desktop_keeper.exe <ready file>
+// runheld_desktop_keeper.exe <ready file>
 //
 // Holds a Wine prefix's desktop open for a whole test run. Wine's desktop process
 // (explorer.exe /desktop) ends about a second after the last program using the desktop

@@ -18,7 +18,7 @@ std::wstring BesideThisProgram(const wchar_t* name) {
   return path + name;
 }
 
-std::wstring ChildPath() { return BesideThisProgram(L"runhold_child.exe"); }
+std::wstring ChildPath() { return BesideThisProgram(L"runheld_child.exe"); }
 
 std::wstring ChildCommandLine(const std::wstring& arguments) {
   return L"\"" + ChildPath() + L"\" " + arguments;

@@ -11,7 +11,7 @@ std::wstring ThisProgramPath();
 // "<this program's folder>\<name>".
 std::wstring BesideThisProgram(const wchar_t* name);
 
-// runhold_child.exe beside this program, and a command line of it: the path quoted,
+// runheld_child.exe beside this program, and a command line of it: the path quoted,
 // then `arguments`.
 std::wstring ChildPath();
 std::wstring ChildCommandLine(const std::wstring& arguments);

@@ -90,7 +90,7 @@ void ChildEvents::Quit() const { ::SetEvent(quit_.get()); }
 host::win32::UniqueHandle OpenOwnRunningChild() {
   for (const win32_test::ListedProcess& listed : win32_test::ListedProcesses()) {
     if (listed.parentId != ::GetCurrentProcessId() ||
-        ::lstrcmpiW(listed.exeName.c_str(), L"runhold_child.exe") != 0) {
+        ::lstrcmpiW(listed.exeName.c_str(), L"runheld_child.exe") != 0) {
       continue;
     }
     host::win32::UniqueHandle running(::OpenProcess(SYNCHRONIZE, FALSE, listed.id));

@@ -36,7 +36,7 @@ host::win32::Win32HostOptions ProgramHostOptions();
 // The host that main() installs as host::Current(), made with ProgramHostOptions().
 host::win32::Win32Host& InstalledHost();
 
-// "\"<dir>\\runhold_child.exe\" <ms>[ <tag>]", the child beside the test program, for
+// "\"<dir>\\runheld_child.exe\" <ms>[ <tag>]", the child beside the test program, for
 // a child that runs `milliseconds`.
 using win32_test::ChildPath;
 host::Text ChildCommandLineFor(unsigned milliseconds, const std::wstring& tag = L"");
@@ -60,7 +60,7 @@ class ChildEvents {
   host::win32::UniqueHandle quit_;
 };
 
-// A process of runhold_child.exe that this process started and that still exists; its
+// A process of runheld_child.exe that this process started and that still exists; its
 // handle has SYNCHRONIZE access. Null when there is none.
 host::win32::UniqueHandle OpenOwnRunningChild();
 

@@ -369,7 +369,7 @@ TEST(MessageBoxTest, AnUntitledBoxShowsTheInstallersTitleElseTheProgramsName) {
        .boxTitle = std::nullopt,
        .shown = L"My Tool \u00E9\u03A9"},
       {.appTitle = u"My Tool", .boxTitle = u"Its own", .shown = L"Its own"},
-      {.appTitle = u"", .boxTitle = std::nullopt, .shown = L"wine_host_tests"},
+      {.appTitle = u"", .boxTitle = std::nullopt, .shown = L"runheld_wine_host_tests"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(host::Utf8FromText(c.appTitle));
