@@ -9,7 +9,17 @@
 
 namespace bench {
 
-CountingHost::CountingHost() : Win32Host(forms::HostOptionsForForms(app::kAppTitle)) {}
+namespace {
+
+host::win32::Win32HostOptions BenchHostOptions(bool wakeOnMessages) {
+  host::win32::Win32HostOptions options = forms::HostOptionsForForms(app::kAppTitle);
+  options.wakeOnMessages = wakeOnMessages;
+  return options;
+}
+
+}  // namespace
+
+CountingHost::CountingHost(bool wakeOnMessages) : Win32Host(BenchHostOptions(wakeOnMessages)) {}
 
 Subjects::Subjects() {
   host::SetCurrent(&host_);
@@ -24,6 +34,11 @@ Subjects::Subjects() {
 }
 
 Subjects::~Subjects() { host::SetCurrent(nullptr); }
+
+void Subjects::UseWakingWaits(bool waking) {
+  current_ = waking ? &wakingHost_ : &host_;
+  host::SetCurrent(current_);
+}
 
 host::win32::UniqueHandle StartProcess(const std::wstring& commandLine) {
   std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());

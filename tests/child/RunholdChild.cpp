@@ -16,6 +16,11 @@
 //                                   visible, then its arguments twice: the count and
 //                                   each as CommandLineToArgvW splits them, then as the
 //                                   C run time does
+// runhold_child send <window> <ms>  for <ms>, every 20 to 60 ms sends the message
+//                                   WM_APP + 1 to <window> (a decimal handle), the
+//                                   performance counter as it sends in wParam (low 32
+//                                   bits) and lParam (high): the receiver times the
+//                                   delay of a message sent from another process
 // runhold_child spawn <inside|outside> <ms> <tag>
 //                                   starts "runhold_child <ms> <tag>" (outside: away
 //                                   from any job it is in) and ends at once
@@ -123,6 +128,19 @@ int Spawn(bool outsideJob, const wchar_t* milliseconds, const wchar_t* tag) {
              : kFailed;
 }
 
+int SendStamped(HWND window, DWORD milliseconds) {
+  const ULONGLONG end = ::GetTickCount64() + milliseconds;
+  for (unsigned sequence = 0; ::GetTickCount64() < end; ++sequence) {
+    ::Sleep(20 + (sequence * 17) % 41);
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    const auto stamp = static_cast<ULONGLONG>(now.QuadPart);
+    ::SendMessageW(window, WM_APP + 1, static_cast<WPARAM>(stamp & 0xFFFFFFFFu),
+                   static_cast<LPARAM>(stamp >> 32));
+  }
+  return kDone;
+}
+
 int Crash() {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
@@ -143,6 +161,11 @@ int Run(int count, LPWSTR* arguments) {
     return StampAndEnd(number, arguments[3]);
   }
   if (mode == L"report" && count >= 3) return Report(arguments[2], count, arguments);
+  DWORD window = 0;
+  if (mode == L"send" && count == 4 && ParseNumber(arguments[2], window) &&
+      ParseNumber(arguments[3], number)) {
+    return SendStamped(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(window)), number);
+  }
   if (mode == L"spawn" && count == 5 && ParseNumber(arguments[3], number)) {
     const std::wstring where = arguments[2];
     if (where != L"inside" && where != L"outside") return kBadArguments;

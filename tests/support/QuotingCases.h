@@ -34,9 +34,11 @@ inline const std::vector<QuotingCase>& QuotingCases() {
       {"a backslash before a quote", {u"a\\\"b"}, u" \"a\\\\\\\"b\""},
       {"two backslashes before a quote", {u"\\\\\""}, u" \"\\\\\\\\\\\"\""},
       {"backslashes not before a quote", {u"a\\\\b c"}, u" \"a\\\\b c\""},
-      {"a new user's line: \"a b\" c\\\"d \"\"", {u"a b", u"c\"d", u""},
+      {"a new user's line: \"a b\" c\\\"d \"\"",
+       {u"a b", u"c\"d", u""},
        u" \"a b\" \"c\\\"d\" \"\""},
-      {"outside ASCII", {u"Gr\u00FC\u00DFe", u"\u65E5\u672C\u8A9E", u"\U0001F600 x"},
+      {"outside ASCII",
+       {u"Gr\u00FC\u00DFe", u"\u65E5\u672C\u8A9E", u"\U0001F600 x"},
        u" Gr\u00FC\u00DFe \u65E5\u672C\u8A9E \"\U0001F600 x\""},
   };
   return cases;

@@ -62,7 +62,7 @@ struct Report {
   std::wstring directory;
   int showCommand = -1;
   bool minimized = false, maximized = false, visible = false;
-  std::vector<std::wstring> splitBySystem;  // CommandLineToArgvW
+  std::vector<std::wstring> splitBySystem;   // CommandLineToArgvW
   std::vector<std::wstring> splitByRunTime;  // the C run time's __wargv
 };
 
@@ -137,7 +137,8 @@ TEST_F(LaunchSettingsTest, WorkingDirectoryIsTheProgramsCurrentOne) {
   ::GetTempPathW(MAX_PATH, temporary);
   const std::wstring folder =
       std::wstring(temporary) + L"runheld cwd \u00E9 " + std::to_wstring(::GetCurrentProcessId());
-  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) ||
+              ::GetLastError() == ERROR_ALREADY_EXISTS);
   host_.SetLaunchSettings({.workingDirectory = FromWide(folder)});
   EXPECT_EQ(RunReporting(host_, {}).directory, folder);
   ::RemoveDirectoryW(folder.c_str());
@@ -187,7 +188,8 @@ TEST_F(LaunchSettingsTest, ProgramOpensItsWindowInTheStateAskedFor) {
 TEST_F(LaunchSettingsTest, LastLaunchedIdNamesTheStartedProgramAndNoneAfterAFailure) {
   EXPECT_EQ(host_.LastLaunchedProcessId(), 0u) << "before any launch";
   wine_test::ChildEvents child(L"last_launched");
-  const std::int64_t id = host_.LaunchProgram(wine_test::ChildCommandLineFor(30000, L"last_launched"));
+  const std::int64_t id =
+      host_.LaunchProgram(wine_test::ChildCommandLineFor(30000, L"last_launched"));
   EXPECT_EQ(host_.LastLaunchedProcessId(), static_cast<std::uint32_t>(id));
   ASSERT_TRUE(child.WaitAlive(10000));
   // The id names the tagged child: its process ends when the child is told to quit.

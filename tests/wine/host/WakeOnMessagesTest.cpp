@@ -22,8 +22,8 @@ host::win32::Win32HostOptions Waking(bool wakeOnMessages) {
 class RunningChild {
  public:
   RunningChild(Win32Host& host, const wchar_t* tag) : host_(host), events_(tag) {
-    const auto id = static_cast<std::uint32_t>(
-        host.LaunchProgram(wine_test::ChildCommandLineFor(30000, tag)));
+    const auto id =
+        static_cast<std::uint32_t>(host.LaunchProgram(wine_test::ChildCommandLineFor(30000, tag)));
     handle_ = host.OpenProcess(SYNCHRONIZE, false, id);
     own_.reset(::OpenProcess(SYNCHRONIZE, FALSE, id));
   }

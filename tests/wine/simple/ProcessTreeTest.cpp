@@ -53,8 +53,8 @@ TEST(SimpleProcessTreeTest, CallReturnsOnceTheProgramsWholeTreeHasEnded) {
   host::Boolean result = host::kFalse;
   {
     wine_test::ThreadTimer timer(100, &EndTheGrandchildOnceTheProgramHasGone);
-    result = F_7_AB_1_RunholdSimple(
-        wine_test::ChildCommandLineWith(L"spawn inside 30000 simple_tree"));
+    result =
+        F_7_AB_1_RunholdSimple(wine_test::ChildCommandLineWith(L"spawn inside 30000 simple_tree"));
   }
   EXPECT_EQ(result, host::kTrue);
   EXPECT_TRUE(watch.sawProgramGoneAndGrandchildAlive);
