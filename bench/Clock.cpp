@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -58,10 +59,15 @@ bool ReadSchedstatNanoseconds(std::uint64_t& total) {
     if (found.cFileName[0] == L'.') continue;
     FILE* file = _wfopen((tasks + found.cFileName + L"\\schedstat").c_str(), L"r");
     if (file == nullptr) continue;
-    unsigned long long running = 0;
-    if (std::fscanf(file, "%llu", &running) == 1) {
-      total += running;
-      ++threads;
+    // Read as text: the 64-bit C run time's scanf does not take %llu.
+    char line[128] = {};
+    if (std::fgets(line, sizeof(line), file) != nullptr) {
+      char* end = nullptr;
+      const unsigned long long running = std::strtoull(line, &end, 10);
+      if (end != line) {
+        total += running;
+        ++threads;
+      }
     }
     std::fclose(file);
   } while (::FindNextFileW(search.get(), &found));

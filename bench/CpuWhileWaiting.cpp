@@ -4,6 +4,8 @@
 // without end. The other baselines: a loop that pumps without ever blocking, as a
 // hand-rolled wait often is, and the default wait of the same unit.
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "Clock.h"
@@ -102,11 +104,15 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
   for (const bool messages : {false, true}) {
     Samples shares[std::size(ways)];
     bool fine = true;
-    for (std::size_t i = 0; i < std::size(ways); ++i) {
-      // The busy loop's figure does not change with messages; once is enough.
-      if (messages && i == 1) continue;
-      const double share = CpuShare(subjects, ways[i], messages, fine);
-      if (share >= 0.0) shares[i].Add(share);
+    // With messages the figures move more from run to run: three rounds, in turns.
+    const int rounds = messages ? 3 : 1;
+    for (int round = 0; round < rounds; ++round) {
+      for (std::size_t i = 0; i < std::size(ways); ++i) {
+        // The busy loop's figure does not change with messages; once is enough.
+        if (messages && i == 1) continue;
+        const double share = CpuShare(subjects, ways[i], messages, fine);
+        if (share >= 0.0) shares[i].Add(share);
+      }
     }
     const std::string source = fine ? "schedstat" : "GetProcessTimes (20 ms steps)";
     const std::string measure =
@@ -114,7 +120,7 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
     for (std::size_t i = 0; i < std::size(ways); ++i) {
       if (messages && i == 1) continue;
       std::string note = source;
-      if (i >= 3) note = "goal < 0.5 % core; " + note;
+      if (i >= 3 && !messages) note = "goal < 0.5 % core; " + note;
       if (ways[i].waking) {
         const Samples& own = shares[defaultOf(i)];
         note = Ratio(shares[i].Median(), own.Median()) +

@@ -77,6 +77,15 @@ bool MsgWaitLoop(const std::wstring& commandLine, Subjects& subjects, std::uint6
   }
 }
 
+constexpr char kBound500[] = "bound 500 ms; 1,000 ms and the launch before the first pump";
+constexpr char kBound50[] = "bound 50 ms; 100 ms and the launch before the first pump";
+
+// The enhanced unit with a status cycle longer than the child's 3 s: no tick writes a
+// text meanwhile, so what is measured is the wait, as for the loop and the simple unit.
+bool EnhancedWithoutTicks(Subjects& subjects, const std::wstring& line, std::int32_t waitMs) {
+  return subjects.Enhanced(line, waitMs, u"Ended.", /*cycleSeconds*/ 10);
+}
+
 struct Subject {
   const char* name;
   const char* bound;
@@ -87,20 +96,19 @@ struct Subject {
 void MeasureOneKind(Subjects& subjects, Table& table, const std::string& measure,
                     const std::wstring& child, HWND receiver, bool posted) {
   std::uint64_t loopWakeUps = 0;
-  const char* const stepBound = "1,000 ms and the launch before the first pump";
   const Subject ways[] = {
       {"MsgWaitForMultipleObjectsEx loop", "", false,
        [&](const std::wstring& line) { return MsgWaitLoop(line, subjects, loopWakeUps); }},
-      {"modRunholdSimple, 500 ms", "bound 500 ms", false,
+      {"modRunholdSimple, 500 ms", kBound500, false,
        [&](const std::wstring& line) { return subjects.Simple(line); }},
       {"modRunholdSimple, waits wake on messages", "", true,
        [&](const std::wstring& line) { return subjects.Simple(line); }},
-      {"modRunholdEnhanced, 500 ms", "bound 500 ms", false,
-       [&](const std::wstring& line) { return subjects.Enhanced(line, 500); }},
-      {"modRunholdEnhanced, 50 ms", "bound 50 ms", false,
-       [&](const std::wstring& line) { return subjects.Enhanced(line, 50); }},
+      {"modRunholdEnhanced, 500 ms", kBound500, false,
+       [&](const std::wstring& line) { return EnhancedWithoutTicks(subjects, line, 500); }},
+      {"modRunholdEnhanced, 50 ms", kBound50, false,
+       [&](const std::wstring& line) { return EnhancedWithoutTicks(subjects, line, 50); }},
       {"modRunholdEnhanced, 500 ms, waits wake on messages", "", true,
-       [&](const std::wstring& line) { return subjects.Enhanced(line, 500); }},
+       [&](const std::wstring& line) { return EnhancedWithoutTicks(subjects, line, 500); }},
   };
   Samples delays[std::size(ways)];
   for (std::size_t i = 0; i < std::size(ways); ++i) {
@@ -121,8 +129,7 @@ void MeasureOneKind(Subjects& subjects, Table& table, const std::string& measure
     const std::uint64_t wakeUps = i == 0 ? loopWakeUps : subjects.Host().waits - waitsBefore;
     std::string note = Fixed(static_cast<double>(wakeUps) / seconds, 1) + " wake-ups/s";
     if (*ways[i].bound != '\0') {
-      note =
-          std::string(ways[i].bound) + (posted ? std::string("; ") + stepBound : "") + "; " + note;
+      note = std::string(ways[i].bound) + "; " + note;
     }
     if (ways[i].waking) {
       note =

@@ -64,9 +64,9 @@ bool Subjects::Simple(const std::wstring& commandLine) {
 }
 
 bool Subjects::Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
-                        const host::Text& endMessage) {
+                        const host::Text& endMessage, std::int32_t cycleSeconds) {
   const win32_test::EnhancedOutcome outcome =
-      CallEnhanced(commandLine, waitMilliseconds, endMessage);
+      CallEnhanced(commandLine, waitMilliseconds, endMessage, cycleSeconds);
   return outcome.result == host::kTrue && outcome.errorNumber == 0;
 }
 
@@ -76,9 +76,11 @@ std::int32_t Subjects::EnhancedErrorNumber(const std::wstring& commandLine) {
 
 win32_test::EnhancedOutcome Subjects::CallEnhanced(const std::wstring& commandLine,
                                                    std::int32_t waitMilliseconds,
-                                                   const host::Text& endMessage) {
+                                                   const host::Text& endMessage,
+                                                   std::int32_t cycleSeconds) {
   return win32_test::CallEnhanced({.commandLine = host::win32::FromWide(commandLine),
                                    .control = target_,
+                                   .cycleSeconds = cycleSeconds,
                                    .waitMilliseconds = waitMilliseconds,
                                    .endMessage = endMessage});
 }

@@ -52,7 +52,7 @@ class Subjects {
   bool Simple(const std::wstring& commandLine);
   // With `endMessage` empty the unit writes no closing text into its target.
   bool Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds = 500,
-                const host::Text& endMessage = u"Ended.");
+                const host::Text& endMessage = u"Ended.", std::int32_t cycleSeconds = 1);
   // The enhanced call as a nested caller makes it: its error number.
   std::int32_t EnhancedErrorNumber(const std::wstring& commandLine);
 
@@ -65,7 +65,8 @@ class Subjects {
  private:
   win32_test::EnhancedOutcome CallEnhanced(const std::wstring& commandLine,
                                            std::int32_t waitMilliseconds,
-                                           const host::Text& endMessage);
+                                           const host::Text& endMessage,
+                                           std::int32_t cycleSeconds = 1);
 
   CountingHost host_;
   CountingHost wakingHost_{true};

@@ -11,31 +11,40 @@ constexpr ULONG_PTR kStopKey = 2;
 
 std::unique_ptr<ProcessTree> ProcessTree::Hold(HANDLE suspendedProcess) {
   std::unique_ptr<ProcessTree> tree(new ProcessTree());
-  tree->job_.reset(::CreateJobObjectW(nullptr, nullptr));
-  if (!tree->job_) return nullptr;
+  if (!tree->Start(suspendedProcess)) {
+    // What is closed here must not replace the code of the step that failed.
+    const DWORD error = ::GetLastError();
+    tree.reset();
+    ::SetLastError(error);
+  }
+  return tree;
+}
+
+bool ProcessTree::Start(HANDLE suspendedProcess) {
+  job_.reset(::CreateJobObjectW(nullptr, nullptr));
+  if (!job_) return false;
   // A member that starts a child outside the job gets its way instead of a failed start.
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_BREAKAWAY_OK;
-  if (!::SetInformationJobObject(tree->job_.get(), JobObjectExtendedLimitInformation, &limits,
+  if (!::SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits,
                                  sizeof(limits))) {
-    return nullptr;
+    return false;
   }
-  tree->port_.reset(::CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1));
-  if (!tree->port_) return nullptr;
+  port_.reset(::CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1));
+  if (!port_) return false;
   JOBOBJECT_ASSOCIATE_COMPLETION_PORT reports{};
   reports.CompletionKey = reinterpret_cast<void*>(kJobKey);
-  reports.CompletionPort = tree->port_.get();
-  if (!::SetInformationJobObject(tree->job_.get(), JobObjectAssociateCompletionPortInformation,
-                                 &reports, sizeof(reports))) {
-    return nullptr;
+  reports.CompletionPort = port_.get();
+  if (!::SetInformationJobObject(job_.get(), JobObjectAssociateCompletionPortInformation, &reports,
+                                 sizeof(reports))) {
+    return false;
   }
-  tree->ended_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!tree->ended_) return nullptr;
+  ended_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!ended_) return false;
   // Assigned before the watch starts: the job's last process cannot end unseen.
-  if (!::AssignProcessToJobObject(tree->job_.get(), suspendedProcess)) return nullptr;
-  tree->watcher_.reset(::CreateThread(nullptr, 0, &ProcessTree::Watch, tree.get(), 0, nullptr));
-  if (!tree->watcher_) return nullptr;
-  return tree;
+  if (!::AssignProcessToJobObject(job_.get(), suspendedProcess)) return false;
+  watcher_.reset(::CreateThread(nullptr, 0, &ProcessTree::Watch, this, 0, nullptr));
+  return static_cast<bool>(watcher_);
 }
 
 ProcessTree::~ProcessTree() {

@@ -34,6 +34,7 @@ class ProcessTree {
 
  private:
   ProcessTree() = default;
+  bool Start(HANDLE suspendedProcess);  // false with the system's code in GetLastError
   static DWORD WINAPI Watch(void* tree);
 
   UniqueHandle job_;
