@@ -37,7 +37,15 @@ std::wstring FindOwnLinuxProcessFolder() {
   do {
     if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
     const std::wstring folder = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
-    if (readAll(folder + L"cmdline").find("runhold_bench") == std::string::npos) continue;
+    // The program itself, whose first argument Wine makes its own path; not a loader
+    // (wine, wine64) that names it later and waits, as the 64-bit one does.
+    const std::string arguments = readAll(folder + L"cmdline");
+    const std::string first = arguments.substr(0, arguments.find('\0'));
+    const std::string name = "runhold_bench.exe";
+    if (first.size() < name.size() ||
+        first.compare(first.size() - name.size(), name.size(), name) != 0) {
+      continue;
+    }
     if (readAll(folder + L"environ").find(wanted + '\0') != std::string::npos) {
       own = folder;
       break;
