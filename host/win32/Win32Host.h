@@ -39,7 +39,8 @@ struct LaunchSettings {
   // The started program's current directory, a full path. Empty: this program's own.
   // It is not where the program is looked for: a bare or relative program name is
   // still found from this program's current directory and the search path. A folder
-  // that does not exist fails the launch (the system's code is 267, ERROR_DIRECTORY).
+  // that does not exist fails the launch: run-time error 5, LastSystemError 267
+  // (ERROR_DIRECTORY).
   Text workingDirectory;
   // Default: its normal size, taking the focus. A program may ignore what it is asked.
   StartWindow startWindow = StartWindow::kNormalFocus;
