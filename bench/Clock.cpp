@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -36,7 +37,15 @@ std::wstring FindOwnLinuxProcessFolder() {
   do {
     if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
     const std::wstring folder = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
-    if (readAll(folder + L"cmdline").find("runheld_bench") == std::string::npos) continue;
+    // The program itself, whose first argument Wine makes its own path; not a loader
+    // (wine, wine64) that names it later and waits, as the 64-bit one does.
+    const std::string arguments = readAll(folder + L"cmdline");
+    const std::string first = arguments.substr(0, arguments.find('\0'));
+    const std::string name = "runheld_bench.exe";
+    if (first.size() < name.size() ||
+        first.compare(first.size() - name.size(), name.size(), name) != 0) {
+      continue;
+    }
     if (readAll(folder + L"environ").find(wanted + '\0') != std::string::npos) {
       own = folder;
       break;
@@ -58,10 +67,15 @@ bool ReadSchedstatNanoseconds(std::uint64_t& total) {
     if (found.cFileName[0] == L'.') continue;
     FILE* file = _wfopen((tasks + found.cFileName + L"\\schedstat").c_str(), L"r");
     if (file == nullptr) continue;
-    unsigned long long running = 0;
-    if (std::fscanf(file, "%llu", &running) == 1) {
-      total += running;
-      ++threads;
+    // Read as text: the 64-bit C run time's scanf does not take %llu.
+    char line[128] = {};
+    if (std::fgets(line, sizeof(line), file) != nullptr) {
+      char* end = nullptr;
+      const unsigned long long running = std::strtoull(line, &end, 10);
+      if (end != line) {
+        total += running;
+        ++threads;
+      }
     }
     std::fclose(file);
   } while (::FindNextFileW(search.get(), &found));

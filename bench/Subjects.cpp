@@ -9,7 +9,17 @@
 
 namespace bench {
 
-CountingHost::CountingHost() : Win32Host(forms::HostOptionsForForms(app::kAppTitle)) {}
+namespace {
+
+host::win32::Win32HostOptions BenchHostOptions(bool wakeOnMessages) {
+  host::win32::Win32HostOptions options = forms::HostOptionsForForms(app::kAppTitle);
+  options.wakeOnMessages = wakeOnMessages;
+  return options;
+}
+
+}  // namespace
+
+CountingHost::CountingHost(bool wakeOnMessages) : Win32Host(BenchHostOptions(wakeOnMessages)) {}
 
 Subjects::Subjects() {
   host::SetCurrent(&host_);
@@ -24,6 +34,11 @@ Subjects::Subjects() {
 }
 
 Subjects::~Subjects() { host::SetCurrent(nullptr); }
+
+void Subjects::UseWakingWaits(bool waking) {
+  current_ = waking ? &wakingHost_ : &host_;
+  host::SetCurrent(current_);
+}
 
 host::win32::UniqueHandle StartProcess(const std::wstring& commandLine) {
   std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
@@ -49,9 +64,9 @@ bool Subjects::Simple(const std::wstring& commandLine) {
 }
 
 bool Subjects::Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds,
-                        const host::Text& endMessage) {
+                        const host::Text& endMessage, std::int32_t cycleSeconds) {
   const win32_test::EnhancedOutcome outcome =
-      CallEnhanced(commandLine, waitMilliseconds, endMessage);
+      CallEnhanced(commandLine, waitMilliseconds, endMessage, cycleSeconds);
   return outcome.result == host::kTrue && outcome.errorNumber == 0;
 }
 
@@ -61,9 +76,11 @@ std::int32_t Subjects::EnhancedErrorNumber(const std::wstring& commandLine) {
 
 win32_test::EnhancedOutcome Subjects::CallEnhanced(const std::wstring& commandLine,
                                                    std::int32_t waitMilliseconds,
-                                                   const host::Text& endMessage) {
+                                                   const host::Text& endMessage,
+                                                   std::int32_t cycleSeconds) {
   return win32_test::CallEnhanced({.commandLine = host::win32::FromWide(commandLine),
                                    .control = target_,
+                                   .cycleSeconds = cycleSeconds,
                                    .waitMilliseconds = waitMilliseconds,
                                    .endMessage = endMessage});
 }

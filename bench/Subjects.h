@@ -20,8 +20,9 @@ namespace bench {
 // The real backend, counting the waits the units make (each one a wake-up).
 class CountingHost : public host::win32::Win32Host {
  public:
-  // Installed as the program installs it, so the pump does the same work.
-  CountingHost();
+  // Installed as the program installs it, so the pump does the same work; with
+  // `wakeOnMessages`, its waits wake on messages too.
+  explicit CountingHost(bool wakeOnMessages = false);
   std::uint32_t WaitForSingleObject(host::ProcessHandle handle,
                                     std::uint32_t milliseconds) override {
     ++waits;
@@ -51,19 +52,25 @@ class Subjects {
   bool Simple(const std::wstring& commandLine);
   // With `endMessage` empty the unit writes no closing text into its target.
   bool Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds = 500,
-                const host::Text& endMessage = u"Ended.");
+                const host::Text& endMessage = u"Ended.", std::int32_t cycleSeconds = 1);
   // The enhanced call as a nested caller makes it: its error number.
   std::int32_t EnhancedErrorNumber(const std::wstring& commandLine);
 
-  CountingHost& Host() { return host_; }
+  // Which host the units wait on from now on: the default one, or one whose waits wake
+  // on messages (Win32HostOptions::wakeOnMessages).
+  void UseWakingWaits(bool waking);
+  CountingHost& Host() { return *current_; }
   const std::shared_ptr<forms::TextBox>& Target() const { return target_; }
 
  private:
   win32_test::EnhancedOutcome CallEnhanced(const std::wstring& commandLine,
                                            std::int32_t waitMilliseconds,
-                                           const host::Text& endMessage);
+                                           const host::Text& endMessage,
+                                           std::int32_t cycleSeconds = 1);
 
   CountingHost host_;
+  CountingHost wakingHost_{true};
+  CountingHost* current_ = &host_;
   std::shared_ptr<forms::Form> form_;
   std::shared_ptr<forms::TextBox> target_;
 };

@@ -87,7 +87,9 @@ constexpr std::int32_t kSetTimerFailed = 17;      // the status timer could not 
 //   the lower bound past the upper one, and shows that element. The index starts at 0
 //   when the program starts and carries over from one call to the next.
 // - A_7_AB_1_WaitMilliseconds: the length of one wait step; 0 or less means 500. The
-//   caller's window handles its messages once per step.
+//   caller's window handles its messages once per step. With the Win32 host's
+//   Win32HostOptions::wakeOnMessages a step ends as soon as a message waits, so this is
+//   only the longest a message waits (and the status texts come on their ticks).
 // - A_7_AB_1_ErrorNumber, A_7_AB_1_ErrorText (out): set to error::kNone and empty at
 //   entry and always written; a number of the table above and its text.
 // - A_7_AB_1_EndMessage: written to the target once the wait has ended (also after

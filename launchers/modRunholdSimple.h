@@ -20,7 +20,11 @@
 namespace modRunholdSimple {
 
 // Starts A_7_AB_1_CommandLine exactly as given (not trimmed, not quoted) and waits in
-// steps of 500 ms until the program ends.
+// steps of 500 ms until the program ends. The Win32 host can shape both
+// (host/win32/Win32Host.h): with Win32HostOptions::wakeOnMessages a step ends as soon
+// as a message waits, so 500 ms is only the longest; its LaunchSettings give the
+// program's working directory and window, and can make the wait last until every
+// process that the program starts has ended too.
 //
 // Which program starts is the system's reading of the line. A bare name ("tool.exe") is
 // looked for in the calling program's folder, then in the current directory, then in

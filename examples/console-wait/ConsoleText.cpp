@@ -1,5 +1,8 @@
 #include "ConsoleText.h"
 
+// Needs windows.h first.
+#include <shellapi.h>
+
 #include <cwchar>
 #include <string>
 
@@ -14,6 +17,17 @@ host::Text CommandLineTail() {
   }
   while (*rest == L' ' || *rest == L'\t') ++rest;
   return host::Text(rest, rest + std::wcslen(rest));
+}
+
+std::vector<host::Text> Arguments() {
+  std::vector<host::Text> arguments;
+  int count = 0;
+  LPWSTR* split = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (split == nullptr) return arguments;
+  for (int i = 1; i < count; ++i)
+    arguments.emplace_back(split[i], split[i] + std::wcslen(split[i]));
+  ::LocalFree(split);
+  return arguments;
 }
 
 void WriteLine(DWORD stream, const host::Text& text) {

@@ -7,6 +7,13 @@
 //   console_wait.exe --enhanced <command line>   tries modRunholdEnhanced instead, which
 //                                                 needs a window or control to show its
 //                                                 status texts and so refuses (error 3)
+//   console_wait.exe [--in <folder>] [--hidden] [--tree] --args <program> [<argument>...]
+//                                                 the program with exactly those
+//                                                 arguments (the line made by
+//                                                 host::CommandLineFromArguments),
+//                                                 started in <folder>, with its window
+//                                                 (or console) hidden, and waited for
+//                                                 with every process it starts
 //
 // Exit code: 0 when the program was seen to end (its own code is printed, not passed
 // on), 1 when the unit did not see it end, 2 without a command line.
@@ -19,8 +26,10 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ConsoleText.h"
+#include "host/CommandLine.h"
 #include "host/Host.h"
 #include "host/win32/Win32Host.h"
 #include "launchers/modRunholdEnhanced.h"
@@ -66,15 +75,52 @@ int RunEnhanced(const host::Text& commandLine) {
   return kNotSeenToEnd;
 }
 
+// The launch settings and the command line of the --args form; false when the
+// arguments are not of that form.
+bool ParseArgumentsForm(host::win32::LaunchSettings& settings, host::Text& commandLine) {
+  const std::vector<host::Text> arguments = Arguments();
+  std::size_t at = 0;
+  for (; at < arguments.size(); ++at) {
+    if (arguments[at] == u"--in" && at + 1 < arguments.size()) {
+      settings.workingDirectory = arguments[++at];
+    } else if (arguments[at] == u"--hidden") {
+      settings.startWindow = host::win32::StartWindow::kHide;
+    } else if (arguments[at] == u"--tree") {
+      settings.waitForProcessTree = true;
+    } else {
+      break;
+    }
+  }
+  if (at + 1 >= arguments.size() || arguments[at] != u"--args") return false;
+  const std::vector<host::Text> programArguments(arguments.begin() + at + 2, arguments.end());
+  commandLine = host::CommandLineFromArguments(arguments[at + 1], programArguments);
+  return true;
+}
+
 }  // namespace
 
 int main() {
-  host::Text commandLine = CommandLineTail();
+  host::win32::LaunchSettings settings;
+  host::Text commandLine;
+  bool argumentsForm = false;
+  try {
+    argumentsForm = ParseArgumentsForm(settings, commandLine);
+  } catch (const host::RuntimeError&) {
+    WriteLine(STD_ERROR_HANDLE, u"console_wait: no command line can carry that program path");
+    return kUsage;
+  }
   const host::Text enhancedFlag = u"--enhanced ";
-  const bool enhanced = commandLine.compare(0, enhancedFlag.size(), enhancedFlag) == 0;
-  if (enhanced) commandLine.erase(0, enhancedFlag.size());
+  bool enhanced = false;
+  if (!argumentsForm) {
+    commandLine = CommandLineTail();
+    enhanced = commandLine.compare(0, enhancedFlag.size(), enhancedFlag) == 0;
+    if (enhanced) commandLine.erase(0, enhancedFlag.size());
+  }
   if (commandLine.empty()) {
-    WriteLine(STD_ERROR_HANDLE, u"usage: console_wait [--enhanced] <command line>");
+    WriteLine(STD_ERROR_HANDLE,
+              u"usage: console_wait [--enhanced] <command line>\r\n"
+              u"       console_wait [--in <folder>] [--hidden] [--tree] --args <program> "
+              u"[<argument>...]");
     return kUsage;
   }
 
@@ -87,6 +133,10 @@ int main() {
     WriteLine(STD_ERROR_HANDLE, title + u": " + prompt);
     return buttons == host::msgbox::kYesNo ? host::msgbox::kNo : host::msgbox::kOk;
   };
+  // Launch settings for the launches that follow; the defaults are how a launch started
+  // before them (this program's folder, a normal window that takes the focus, the
+  // program alone).
+  options.launch = std::move(settings);
   host::win32::Win32Host win32Host(std::move(options));
   host::SetCurrent(&win32Host);
   const int exitCode = enhanced ? RunEnhanced(commandLine) : RunSimple(commandLine);

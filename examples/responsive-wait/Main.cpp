@@ -72,13 +72,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The units reach Windows through the current host; it must outlive every call. It
   // knows nothing of the window but what it is told here: the title of the boxes, and
   // the filter that the units' event pump asks first, so Tab keeps moving between the
-  // buttons while a unit waits. Box owner: the default, the active window.
+  // buttons while a unit waits, and that waits wake on messages. Box owner: the default,
+  // the active window.
   ExampleWindow* shown = nullptr;
   host::win32::Win32HostOptions options;
   options.appTitle = reinterpret_cast<const char16_t*>(kAppTitle);  // UTF-16 both
   options.messageFilter = [&shown](MSG& message) {
     return shown != nullptr && shown->TakeKeyboardNavigation(message);
   };
+  // Each of the units' waits ends as soon as a message waits, so a click, a key or a
+  // tick is handled at once, not at the end of the unit's wait step. Off by default.
+  options.wakeOnMessages = true;
   host::win32::Win32Host win32Host(std::move(options));
   host::SetCurrent(&win32Host);
   int exitCode = kNoWindow;

@@ -5,12 +5,15 @@
 
 namespace host::win32 {
 
-void LaunchedPrograms::Started(DWORD processId, UniqueHandle process) {
+void LaunchedPrograms::Started(DWORD processId, UniqueHandle process,
+                               std::unique_ptr<ProcessTree> tree) {
   unopened_ = std::move(process);
+  unopenedTree_ = std::move(tree);
   unopenedId_ = processId;
 }
 
 void LaunchedPrograms::ForgetUnopened() {
+  unopenedTree_.reset();
   unopened_.reset();
   unopenedId_ = 0;
 }
@@ -24,7 +27,7 @@ void LaunchedPrograms::Opened(DWORD processId, HANDLE opened) {
   // A handle value can only be in use once; an entry under it is left from a handle
   // that was closed behind the host's back.
   Closed(opened);
-  keptForOpened_.push_back({opened, std::move(unopened_)});
+  keptForOpened_.push_back({opened, std::move(unopened_), std::move(unopenedTree_)});
   unopenedId_ = 0;
 }
 
@@ -35,11 +38,21 @@ void LaunchedPrograms::Closed(HANDLE opened) {
       keptForOpened_.end());
 }
 
-HANDLE LaunchedPrograms::ProgramHandleFor(HANDLE opened) const {
+const LaunchedPrograms::KeptForOpened* LaunchedPrograms::KeptFor(HANDLE opened) const {
   for (const KeptForOpened& kept : keptForOpened_) {
-    if (kept.opened == opened) return kept.program.get();
+    if (kept.opened == opened) return &kept;
   }
   return nullptr;
+}
+
+HANDLE LaunchedPrograms::ProgramHandleFor(HANDLE opened) const {
+  const KeptForOpened* kept = KeptFor(opened);
+  return kept != nullptr ? kept->program.get() : nullptr;
+}
+
+HANDLE LaunchedPrograms::TreeEndFor(HANDLE opened) const {
+  const KeptForOpened* kept = KeptFor(opened);
+  return kept != nullptr && kept->tree ? kept->tree->Ended() : nullptr;
 }
 
 }  // namespace host::win32

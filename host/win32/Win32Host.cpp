@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/win32/LaunchedPrograms.h"
+#include "host/win32/ProcessTree.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowHandleCast.h"
@@ -50,6 +51,27 @@ static_assert(msgbox::kNo == IDNO);
 static_assert(kLocaleEnglishUs == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
 
 HANDLE ToHandle(ProcessHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+static_assert(static_cast<int>(StartWindow::kHide) == SW_HIDE);
+static_assert(static_cast<int>(StartWindow::kNormalFocus) == SW_SHOWNORMAL);
+static_assert(static_cast<int>(StartWindow::kMinimizedFocus) == SW_SHOWMINIMIZED);
+static_assert(static_cast<int>(StartWindow::kMaximizedFocus) == SW_SHOWMAXIMIZED);
+static_assert(static_cast<int>(StartWindow::kNormalNoFocus) == SW_SHOWNOACTIVATE);
+
+WORD ShowCommandOf(StartWindow window) {
+  // The run time's "minimized without focus" (6) is SW_MINIMIZE, which would activate
+  // another window; the system's own for it is SW_SHOWMINNOACTIVE.
+  if (window == StartWindow::kMinimizedNoFocus) return SW_SHOWMINNOACTIVE;
+  return static_cast<WORD>(window);
+}
+
+// Every kind of message that a pump handles: QS_ALLINPUT as Windows 7 knows it. Newer
+// headers add touch and pointer input, which Windows 7 refuses (the whole wait fails with
+// ERROR_INVALID_PARAMETER); they are asked for first and dropped if refused.
+constexpr DWORD kQueueKindsOfWindows7 = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_RAWINPUT |
+                                        QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY |
+                                        QS_SENDMESSAGE;
+constexpr DWORD kTouchAndPointer = 0x0800 | 0x1000;  // QS_TOUCH, QS_POINTER
 
 // The run time reports a failed start by kind, not by the system's code.
 std::int32_t LaunchFailureNumber(DWORD systemError) {
@@ -120,7 +142,9 @@ int CheckedLength(std::size_t length) {
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
 
 Win32Host::Win32Host(Win32HostOptions options)
-    : options_(std::move(options)), launched_(std::make_unique<LaunchedPrograms>()) {
+    : options_(std::move(options)),
+      wakeMask_(kQueueKindsOfWindows7 | kTouchAndPointer),
+      launched_(std::make_unique<LaunchedPrograms>()) {
   if (options_.appTitle.empty()) options_.appTitle = ProgramFileTitle();
   if (!options_.boxOwner) options_.boxOwner = [] { return ::GetActiveWindow(); };
 }
@@ -140,9 +164,30 @@ ProcessHandle Win32Host::OpenProcess(std::uint32_t desiredAccess, bool inheritHa
 }
 
 std::uint32_t Win32Host::WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) {
-  DWORD result = ::WaitForSingleObject(ToHandle(handle), milliseconds);
+  HANDLE treeEnd = launched_->TreeEndFor(ToHandle(handle));
+  HANDLE waitable = treeEnd != nullptr ? treeEnd : ToHandle(handle);
+  if (options_.wakeOnMessages) return WaitWakingOnMessages(waitable, milliseconds);
+  DWORD result = ::WaitForSingleObject(waitable, milliseconds);
   CaptureLastError();
   return result;
+}
+
+std::uint32_t Win32Host::WaitWakingOnMessages(void* waitable, std::uint32_t milliseconds) {
+  // Right after our pump, whatever is left in the queue is what it could not take (a
+  // quit it left for the outer loop): only news may end the wait, or it would end at
+  // once again and again. Otherwise the caller's own code looked last and may have seen
+  // messages without taking them: any message in the queue ends the wait.
+  const DWORD flags = pumpLookedLast_ ? 0 : MWMO_INPUTAVAILABLE;
+  pumpLookedLast_ = false;
+  DWORD result = ::MsgWaitForMultipleObjectsEx(1, &waitable, milliseconds, wakeMask_, flags);
+  if (result == WAIT_FAILED && ::GetLastError() == ERROR_INVALID_PARAMETER &&
+      wakeMask_ != kQueueKindsOfWindows7) {
+    wakeMask_ = kQueueKindsOfWindows7;
+    result = ::MsgWaitForMultipleObjectsEx(1, &waitable, milliseconds, wakeMask_, flags);
+  }
+  CaptureLastError();
+  // The handle comes first: a program that has ended is seen before any message.
+  return result == WAIT_OBJECT_0 + 1 ? WAIT_TIMEOUT : result;
 }
 
 std::int32_t Win32Host::CloseHandle(ProcessHandle handle) {
@@ -230,6 +275,9 @@ std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
 
 std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   launched_->ForgetUnopened();
+  lastLaunchedProcessId_ = 0;
+  pumpLookedLast_ = false;  // the caller's code has run since any pump of ours
+  const LaunchSettings& settings = options_.launch;
   // A zero would silently cut the command line short.
   if (commandLine.find(u'\0') != Text::npos) {
     lastSystemError_ = win::kErrorInvalidParameter;
@@ -241,6 +289,10 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
     lastSystemError_ = win::kErrorFilenameExcedRange;
     throw StandardRuntimeError(run_error::kInvalidProcedureCall);
   }
+  if (settings.workingDirectory.find(u'\0') != Text::npos) {
+    lastSystemError_ = win::kErrorInvalidParameter;
+    throw StandardRuntimeError(run_error::kInvalidProcedureCall);
+  }
   // CreateProcessW may write into the command line, so it gets a copy of its own.
   std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
   mutableCommandLine.push_back(L'\0');
@@ -248,17 +300,33 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
+  startup.wShowWindow = ShowCommandOf(settings.startWindow);
+  const wchar_t* directory =
+      settings.workingDirectory.empty() ? nullptr : WidePointer(settings.workingDirectory);
+  // Suspended while it joins its job, so that nothing it starts escapes the job.
+  const DWORD creation = settings.waitForProcessTree ? CREATE_SUSPENDED : 0;
   UniqueProcessInformation started;
-  BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0,
-                             nullptr, nullptr, &startup, started.put());
+  BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, creation,
+                             nullptr, directory, &startup, started.put());
   CaptureLastError();
   if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
+
+  std::unique_ptr<ProcessTree> tree;
+  if (settings.waitForProcessTree) {
+    tree = ProcessTree::Hold(started.get().hProcess);
+    if (!tree || ::ResumeThread(started.get().hThread) == static_cast<DWORD>(-1)) {
+      CaptureLastError();
+      // It has not run a single instruction of its own: ending it undoes the launch.
+      ::TerminateProcess(started.get().hProcess, ERROR_PROCESS_ABORTED);
+      throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
+    }
+  }
 
   // The callers wait through a handle of their own from OpenProcess; this one keeps the
   // id from being freed until then, and answers for the exit code afterwards.
   const DWORD processId = started.get().dwProcessId;
-  launched_->Started(processId, started.TakeProcess());
+  launched_->Started(processId, started.TakeProcess(), std::move(tree));
+  lastLaunchedProcessId_ = processId;
   return processId;
 }
 
@@ -267,16 +335,22 @@ void Win32Host::PumpEvents() {
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       ::PostQuitMessage(static_cast<int>(message.wParam));
+      // The quit just posted again counts as news to the queue; marked as seen, it
+      // ends no wait that only news may end.
+      if (options_.wakeOnMessages) ::GetQueueStatus(kQueueKindsOfWindows7);
+      pumpLookedLast_ = true;
       return;
     }
     if (options_.messageFilter && options_.messageFilter(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
+  pumpLookedLast_ = true;
 }
 
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,
                                        const std::optional<Text>& title) {
+  pumpLookedLast_ = false;  // a box runs a message loop of its own
   const Text& caption = title ? *title : options_.appTitle;
   const bool yesNo = buttons == msgbox::kYesNo;
   if (options_.boxReceiver) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "host/Host.h"
 
@@ -17,6 +18,43 @@ struct tagMSG;
 namespace host::win32 {
 
 class LaunchedPrograms;
+
+// The window a started program opens in, as it asks for it (the system hands it to the
+// program's first ShowWindow, and to a console program's console window); the numbers
+// are the run time's window styles.
+enum class StartWindow : std::int32_t {
+  kHide = 0,
+  kNormalFocus = 1,  // the default
+  kMinimizedFocus = 2,
+  kMaximizedFocus = 3,
+  kNormalNoFocus = 4,
+  kMinimizedNoFocus = 6,
+};
+
+// How the launches that follow start their program. The units' calls take only a
+// command line, so a program sets these on its host (Win32Host::SetLaunchSettings)
+// before a call, or inside a call's wait for the next launch. Every default is how a
+// launch started before these settings existed.
+struct LaunchSettings {
+  // The started program's current directory, a full path. Empty: this program's own.
+  // It is not where the program is looked for: a bare or relative program name is
+  // still found from this program's current directory and the search path. A folder
+  // that does not exist fails the launch: run-time error 5, LastSystemError 267
+  // (ERROR_DIRECTORY).
+  Text workingDirectory;
+  // Default: its normal size, taking the focus. A program may ignore what it is asked.
+  StartWindow startWindow = StartWindow::kNormalFocus;
+  // The units' waits last until the program and every process that it and its
+  // descendants start have ended (a job object holds them), instead of the program
+  // alone. What leaves the tree ends no wait: a process started outside the job
+  // (CREATE_BREAKAWAY_FROM_JOB), or work handed to a process that already ran (a
+  // single-instance program, a COM server, the shell, a Store app). The exit code is
+  // still the program's own. Costs a job and a blocked thread per run; where the system
+  // refuses a job (this program's own job forbids it), the launch fails (run-time
+  // error 70 or 5, the system's code in LastSystemError) and the program, started
+  // suspended, is ended before it ran. Default: off.
+  bool waitForProcessTree = false;
+};
 
 // What the program that installs the host tells it about itself. The host knows
 // nothing of the program's windows beyond what these give it.
@@ -45,6 +83,18 @@ struct Win32HostOptions {
   // boxOwner is not asked then. Unset: a real box.
   std::function<std::int32_t(const Text& title, const Text& prompt, std::int32_t buttons)>
       boxReceiver;
+  // Each wait of the units (WaitForSingleObject) also ends as soon as a message waits
+  // for this thread (input, posted, sent from another thread or process, timer, paint)
+  // and answers WAIT_TIMEOUT, "still running", so the unit pumps at once: the wait
+  // interval becomes the longest a message waits, not the usual one. A program that has
+  // ended is still seen at once, before any message. It never spins: a message that the
+  // pump cannot take (a quit left for the outer loop) wakes no further wait, and with no
+  // messages the thread sleeps whole intervals as without it. Cost: a wake-up and a
+  // pump per message or burst of messages, where the default takes them all once per
+  // interval. Default: off, a plain WaitForSingleObject for the whole interval.
+  bool wakeOnMessages = false;
+  // The launch settings until SetLaunchSettings replaces them.
+  LaunchSettings launch;
 };
 
 // Not final: a program may override a single call to watch or delay it, and call this
@@ -57,8 +107,20 @@ class Win32Host : public Host {
   Win32Host(const Win32Host&) = delete;
   Win32Host& operator=(const Win32Host&) = delete;
 
+  // For the launches that follow; a run already waiting keeps how it was started.
+  void SetLaunchSettings(LaunchSettings settings) { options_.launch = std::move(settings); }
+  const LaunchSettings& CurrentLaunchSettings() const { return options_.launch; }
+  // The process id of the program that the latest LaunchProgram started; 0 before the
+  // first and after one that failed. A nested call's launch replaces its outer call's.
+  // Once a unit's call has returned, the program may have ended and its id may name
+  // another process.
+  std::uint32_t LastLaunchedProcessId() const { return lastLaunchedProcessId_; }
+
   ProcessHandle OpenProcess(std::uint32_t desiredAccess, bool inheritHandle,
                             std::uint32_t processId) override;
+  // With wakeOnMessages, also ends with WAIT_TIMEOUT once a message waits. For a handle
+  // that OpenProcess gave for a program started with its tree, WAIT_OBJECT_0 comes once
+  // the whole tree has ended.
   std::uint32_t WaitForSingleObject(ProcessHandle handle, std::uint32_t milliseconds) override;
   std::int32_t CloseHandle(ProcessHandle handle) override;
   // For a handle that OpenProcess gave for a launched program's id, asks the program's
@@ -77,10 +139,10 @@ class Win32Host : public Host {
   std::int32_t LastSystemError() const override { return lastSystemError_; }
 
   // Started through the wide entry point, so that a command line outside the ANSI code
-  // page still starts. The process handle is kept until OpenProcess of its id, and then
-  // until the handle that the open gave is closed (or until the next launch before any
-  // open, a failed open, or the host's end): the id stays valid until the caller opens
-  // it, and the exit code can be read until the caller lets its handle go.
+  // page still starts, as the launch settings say. The process handle is kept until OpenProcess of
+  // its id, and then until the handle that the open gave is closed (or until the next launch before
+  // any open, a failed open, or the host's end): the id stays valid until the caller opens it, and
+  // the exit code can be read until the caller lets its handle go.
   std::int64_t LaunchProgram(const Text& commandLine) override;
   // Dispatches everything pending, each message through the message filter first; a
   // WM_QUIT is posted again and ends the pump, so the outer message loop still sees it.
@@ -95,9 +157,15 @@ class Win32Host : public Host {
 
  private:
   void CaptureLastError();
+  std::uint32_t WaitWakingOnMessages(void* waitable, std::uint32_t milliseconds);
 
   Win32HostOptions options_;
   std::int32_t lastSystemError_ = 0;
+  std::uint32_t lastLaunchedProcessId_ = 0;
+  // Our pump was the thread's latest look at its queue: what is still there, it could
+  // not take, and only what arrives after it may end a wait.
+  bool pumpLookedLast_ = false;
+  std::uint32_t wakeMask_;  // the queue's kinds of message that end a wait
   std::unique_ptr<LaunchedPrograms> launched_;
 };
 

@@ -104,6 +104,12 @@ run_console_wait() {
   expect_console "a program ending at once with 4294967294" "$exe" "$preset" 0 \
     "The program ended with exit code 4294967294." "" \
     run_program "$preset" "$exe" exit 4294967294 || return 1
+  # The launch settings in use: the arguments as a list, another working folder, a hidden
+  # window, the whole tree.
+  expect_console "a program and its arguments, hidden, in another folder, with its tree" \
+    "$exe" "$preset" 0 "The program ended with exit code 5." "" \
+    timeout 60 wine "$exe" --in 'C:\windows' --hidden --tree \
+    --args "$(winepath -w "build/$preset/tests/bin/runheld_child.exe")" exit 5 300 || return 1
   expect_console "a program that is not there" "$exe" "$preset" 1 "" \
     "console_wait: An error occurred with the Shell command: 
 \"Z:\\runheld\\missing\\program.exe\"

@@ -9,15 +9,32 @@
 //                                   the caller times from its last moment
 // runheld_child length <n> <pad>    ends with 0 when its command line is <n> characters
 //                                   long, 4 when it is not (a line cut short shows)
+// runhold_child report <file> [...]  opens a window as it was asked to and writes into
+//                                   <file> (UTF-16, each entry ended by a zero) its
+//                                   current directory, the show command it was given,
+//                                   whether the window is minimized, maximized and
+//                                   visible, then its arguments twice: the count and
+//                                   each as CommandLineToArgvW splits them, then as the
+//                                   C run time does
+// runhold_child send <window> <ms>  for <ms>, every 20 to 60 ms sends the message
+//                                   WM_APP + 1 to <window> (a decimal handle), the
+//                                   performance counter as it sends in wParam (low 32
+//                                   bits) and lParam (high): the receiver times the
+//                                   delay of a message sent from another process
+// runhold_child spawn <inside|outside> <ms> <tag>
+//                                   starts "runhold_child <ms> <tag>" (outside: away
+//                                   from any job it is in) and ends at once
 //
 // Exit codes: 0 done, 1 told to quit, 2 bad arguments, 3 no events or shared memory,
-// 4 wrong length.
+// 4 wrong length, 5 a report or a start that failed.
 #include <windows.h>
 // Needs windows.h first.
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "host/win32/UniqueHandle.h"
 
@@ -28,6 +45,9 @@ constexpr int kToldToQuit = 1;
 constexpr int kBadArguments = 2;
 constexpr int kNoSharedObject = 3;
 constexpr int kWrongLength = 4;
+constexpr int kFailed = 5;
+
+int showCommand = SW_SHOWDEFAULT;  // what wWinMain was given
 
 bool ParseNumber(const wchar_t* text, DWORD& number) {
   wchar_t* end = nullptr;
@@ -61,6 +81,66 @@ int StampAndEnd(DWORD milliseconds, const wchar_t* name) {
   ::ExitProcess(kDone);
 }
 
+std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
+
+int Report(const wchar_t* file, int count, LPWSTR* arguments) {
+  std::vector<std::wstring> entries;
+  wchar_t directory[MAX_PATH * 2] = {};
+  ::GetCurrentDirectoryW(MAX_PATH * 2, directory);
+  entries.push_back(directory);
+  entries.push_back(std::to_wstring(showCommand));
+  HWND window =
+      ::CreateWindowExW(0, L"STATIC", L"runhold_child", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  if (window == nullptr) return kFailed;
+  ::ShowWindow(window, showCommand);
+  entries.push_back(Flag(::IsIconic(window)));
+  entries.push_back(Flag(::IsZoomed(window)));
+  entries.push_back(Flag(::IsWindowVisible(window)));
+  ::DestroyWindow(window);
+  entries.push_back(std::to_wstring(count));
+  for (int i = 0; i < count; ++i) entries.push_back(arguments[i]);
+  entries.push_back(std::to_wstring(__argc));
+  for (int i = 0; i < __argc; ++i) entries.push_back(__wargv[i]);
+
+  std::wstring written;
+  for (const std::wstring& entry : entries) written += entry + L'\0';
+  const host::win32::UniqueFileHandle out(::CreateFileW(
+      file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return kFailed;
+  DWORD done = 0;
+  const auto bytes = static_cast<DWORD>(written.size() * sizeof(wchar_t));
+  return ::WriteFile(out.get(), written.data(), bytes, &done, nullptr) && done == bytes ? kDone
+                                                                                        : kFailed;
+}
+
+int Spawn(bool outsideJob, const wchar_t* milliseconds, const wchar_t* tag) {
+  wchar_t self[MAX_PATH] = {};
+  if (::GetModuleFileNameW(nullptr, self, MAX_PATH) == 0) return kFailed;
+  std::wstring line = L"\"" + std::wstring(self) + L"\" " + milliseconds + L" " + tag;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  host::win32::UniqueProcessInformation started;
+  const DWORD creation = outsideJob ? CREATE_BREAKAWAY_FROM_JOB : 0;
+  return ::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, creation, nullptr, nullptr,
+                          &startup, started.put())
+             ? kDone
+             : kFailed;
+}
+
+int SendStamped(HWND window, DWORD milliseconds) {
+  const ULONGLONG end = ::GetTickCount64() + milliseconds;
+  for (unsigned sequence = 0; ::GetTickCount64() < end; ++sequence) {
+    ::Sleep(20 + (sequence * 17) % 41);
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    const auto stamp = static_cast<ULONGLONG>(now.QuadPart);
+    ::SendMessageW(window, WM_APP + 1, static_cast<WPARAM>(stamp & 0xFFFFFFFFu),
+                   static_cast<LPARAM>(stamp >> 32));
+  }
+  return kDone;
+}
+
 int Crash() {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
@@ -80,6 +160,17 @@ int Run(int count, LPWSTR* arguments) {
   if (mode == L"stamp" && count == 4 && ParseNumber(arguments[2], number)) {
     return StampAndEnd(number, arguments[3]);
   }
+  if (mode == L"report" && count >= 3) return Report(arguments[2], count, arguments);
+  DWORD window = 0;
+  if (mode == L"send" && count == 4 && ParseNumber(arguments[2], window) &&
+      ParseNumber(arguments[3], number)) {
+    return SendStamped(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(window)), number);
+  }
+  if (mode == L"spawn" && count == 5 && ParseNumber(arguments[3], number)) {
+    const std::wstring where = arguments[2];
+    if (where != L"inside" && where != L"outside") return kBadArguments;
+    return Spawn(where == L"outside", arguments[3], arguments[4]);
+  }
   if (mode == L"length" && count >= 3 && ParseNumber(arguments[2], number)) {
     return std::wcslen(::GetCommandLineW()) == number ? kDone : kWrongLength;
   }
@@ -93,7 +184,9 @@ int Run(int count, LPWSTR* arguments) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+// Wide, so that the C run time's own split of the command line (__wargv) is wide too.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
+  showCommand = show;
   int count = 0;
   LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (arguments == nullptr) return kBadArguments;

@@ -31,8 +31,10 @@
 namespace wine_test {
 
 // What the program installs the Win32 host with: our forms own the boxes and route
-// their keyboard navigation, the boxes say "Runheld".
+// their keyboard navigation, the boxes say "Runheld". Run with --wake-on-messages (as
+// ctest runs the units' suites a second time), its waits wake on messages too.
 host::win32::Win32HostOptions ProgramHostOptions();
+bool WakesOnMessages();
 // The host that main() installs as host::Current(), made with ProgramHostOptions().
 host::win32::Win32Host& InstalledHost();
 

@@ -4,15 +4,26 @@
 // Needs windows.h first.
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "app/form/AppTitle.h"
 #include "forms/HostOptions.h"
 #include "host/Host.h"
 #include "tests/wine/WineFixture.h"
 
 namespace wine_test {
+namespace {
+
+bool wakesOnMessages = false;
+
+}  // namespace
+
+bool WakesOnMessages() { return wakesOnMessages; }
 
 host::win32::Win32HostOptions ProgramHostOptions() {
-  return forms::HostOptionsForForms(app::kAppTitle);
+  host::win32::Win32HostOptions options = forms::HostOptionsForForms(app::kAppTitle);
+  options.wakeOnMessages = wakesOnMessages;
+  return options;
 }
 
 host::win32::Win32Host& InstalledHost() {
@@ -24,6 +35,9 @@ host::win32::Win32Host& InstalledHost() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--wake-on-messages") == 0) wine_test::wakesOnMessages = true;
+  }
   // As the program does before its first control: the common controls of the manifest.
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);

@@ -91,7 +91,7 @@ TEST_F(EnhancedTest, ProgramEndingWithinTheFirstWaitWritesOnlyInitializingAndThe
     EXPECT_EQ(outcome.errorText, u"");
     EXPECT_EQ(WindowText(c.shows), kEndMessage);
     if (c.textsSeen != nullptr) {
-      // No pump, so no status text came between the two.
+      // No status text came between the two: with no pump, or one before the first tick.
       EXPECT_EQ(*c.textsSeen, (std::vector<std::wstring>{L"Initializing", kEndMessage}));
     }
     const ModuleState& state = CurrentModuleState();
@@ -148,6 +148,39 @@ TEST_F(EnhancedTest, ExitCodeOfTheProgramComesBack) {
       CallEnhanced({.commandLine = u"Z:\\runheld\\missing\\program.exe", .control = ui_.textBox});
   EXPECT_EQ(failed.errorNumber, error::kLaunchFailed);
   EXPECT_TRUE(F_7_AB_1_RunholdEnhancedExitCode().IsEmpty()) << "a failed start has none";
+}
+
+void CALLBACK CancelEnhancedUnitOnce(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  F_7_AB_1_CancelRunholdEnhanced();
+}
+
+// The wait interval is only the longest wait: the status timer's ticks and the cancel
+// (a timer of this thread) end a wait far shorter than a minute, and the child runs on.
+TEST_F(EnhancedTest, WaitsThatWakeOnMessagesServeTicksAndCancelsAtOnce) {
+  if (!wine_test::WakesOnMessages()) GTEST_SKIP() << "waits of a minute would outlast the child";
+  wine_test::ChildEvents child(L"enhanced_wake");
+  EnhancedOutcome outcome{};
+  {
+    wine_test::ThreadTimer cancel(3500, &CancelEnhancedUnitOnce);
+    outcome = CallEnhanced({.commandLine = ChildCommandLineFor(30000, L"enhanced_wake"),
+                            .control = ui_.textBox,
+                            .cycleSeconds = 1,
+                            .waitMilliseconds = 60000});
+  }
+  EXPECT_EQ(outcome.result, host::kFalse);
+  EXPECT_EQ(outcome.errorNumber, 0);
+  EXPECT_EQ(outcome.errorText, u"");
+  // "Initializing", then a text a second; no end message after a cancel.
+  ASSERT_GE(textBoxTexts_.size(), 3u);
+  EXPECT_EQ(textBoxTexts_.front(), L"Initializing");
+  for (std::size_t i = 1; i < textBoxTexts_.size(); ++i) {
+    EXPECT_EQ(textBoxTexts_[i], kStatusTexts[i % 3]) << i;
+  }
+  host::win32::UniqueHandle running = wine_test::OpenOwnRunningChild();
+  ASSERT_TRUE(running) << "the child ended with the wait";
+  child.Quit();
+  EXPECT_EQ(::WaitForSingleObject(running.get(), 10000), WAIT_OBJECT_0);
 }
 
 TEST_F(EnhancedTest, StartFailureEndsWithTheSystemsTextForItsError) {

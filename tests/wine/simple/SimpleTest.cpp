@@ -28,6 +28,7 @@ class SimpleTest : public testing::Test {
 };
 
 TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitGivesTrueWithoutAPump) {
+  if (wine_test::WakesOnMessages()) GTEST_SKIP() << "a waiting message is pumped at once";
   // Whether the child ends inside the first 500 ms depends on how fast the machine
   // starts a process, so a run that needed the loop is tried again: a unit that pumps
   // after its first wait pumps on every try.

@@ -1,0 +1,245 @@
+// The launch settings of the Win32 host (working directory, start window, the whole
+// process tree, the last launched id) and the command line made from arguments, each
+// against what a real child program receives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/win32/WideText.h"
+#include "tests/support/QuotingCases.h"
+#include "tests/wine/WineFixture.h"
+
+namespace {
+
+using host::Text;
+using host::win32::FromWide;
+using host::win32::LaunchSettings;
+using host::win32::StartWindow;
+using host::win32::ToWide;
+using host::win32::UniqueHandle;
+using host::win32::Win32Host;
+
+// A file of the temporary folder for one report of the child, removed afterwards.
+class ReportFile {
+ public:
+  ReportFile() {
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    path_ = std::wstring(folder) + L"runheld_report_" + std::to_wstring(::GetCurrentProcessId()) +
+            L".bin";
+    ::DeleteFileW(path_.c_str());
+  }
+  ~ReportFile() { ::DeleteFileW(path_.c_str()); }
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  const std::wstring& Path() const { return path_; }
+  // The zero-ended entries the child wrote; none when it wrote nothing.
+  std::vector<std::wstring> Entries() const {
+    std::vector<std::wstring> entries;
+    const host::win32::UniqueFileHandle in(::CreateFileW(
+        path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!in) return entries;
+    std::wstring text(::GetFileSize(in.get(), nullptr) / sizeof(wchar_t), L'\0');
+    DWORD read = 0;
+    ::ReadFile(in.get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read,
+               nullptr);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L'\0', start)) != std::wstring::npos; start = end + 1) {
+      entries.push_back(text.substr(start, end - start));
+    }
+    return entries;
+  }
+
+ private:
+  std::wstring path_;
+};
+
+// What the child's report says, in the order it writes it.
+struct Report {
+  std::wstring directory;
+  int showCommand = -1;
+  bool minimized = false, maximized = false, visible = false;
+  std::vector<std::wstring> splitBySystem;   // CommandLineToArgvW
+  std::vector<std::wstring> splitByRunTime;  // the C run time's __wargv
+};
+
+Report ParseReport(const std::vector<std::wstring>& entries) {
+  Report report;
+  std::size_t at = 0;
+  auto next = [&]() { return at < entries.size() ? entries[at++] : std::wstring(); };
+  auto list = [&]() {
+    std::vector<std::wstring> items(std::stoul(L"0" + next()));
+    for (std::wstring& item : items) item = next();
+    return items;
+  };
+  report.directory = next();
+  report.showCommand = std::stoi(L"0" + next());
+  report.minimized = next() == L"1";
+  report.maximized = next() == L"1";
+  report.visible = next() == L"1";
+  report.splitBySystem = list();
+  report.splitByRunTime = list();
+  return report;
+}
+
+// Starts the line through `host` and waits for the end as a unit does (a handle of
+// SYNCHRONIZE access from OpenProcess); gives the wait's last result.
+DWORD RunThrough(Win32Host& host, const Text& commandLine, DWORD milliseconds = 20000) {
+  const auto id = static_cast<std::uint32_t>(host.LaunchProgram(commandLine));
+  const host::ProcessHandle process = host.OpenProcess(SYNCHRONIZE, false, id);
+  if (process == 0) return WAIT_FAILED;
+  const DWORD result = host.WaitForSingleObject(process, milliseconds);
+  host.CloseHandle(process);
+  return result;
+}
+
+Report RunReporting(Win32Host& host, const std::vector<Text>& arguments) {
+  ReportFile file;
+  std::vector<Text> all = {u"report", FromWide(file.Path())};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  EXPECT_EQ(RunThrough(host, host::CommandLineFromArguments(FromWide(wine_test::ChildPath()), all)),
+            WAIT_OBJECT_0);
+  return ParseReport(file.Entries());
+}
+
+class LaunchSettingsTest : public testing::Test {
+ protected:
+  Win32Host host_{wine_test::ProgramHostOptions()};
+};
+
+TEST_F(LaunchSettingsTest, ArgumentsArriveExactlyAsGiven) {
+  const std::wstring program = wine_test::ChildPath();
+  for (const test_support::QuotingCase& c : test_support::QuotingCases()) {
+    SCOPED_TRACE(c.what);
+    ReportFile file;
+    std::vector<Text> arguments = {u"report", FromWide(file.Path())};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Text line = host::CommandLineFromArguments(FromWide(program), arguments);
+    ASSERT_EQ(RunThrough(host_, line), WAIT_OBJECT_0);
+
+    const Report report = ParseReport(file.Entries());
+    std::vector<std::wstring> expected = {program};
+    for (const Text& argument : arguments) expected.push_back(ToWide(argument));
+    EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
+    EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
+  }
+}
+
+TEST_F(LaunchSettingsTest, WorkingDirectoryIsTheProgramsCurrentOne) {
+  wchar_t own[MAX_PATH] = {};
+  ::GetCurrentDirectoryW(MAX_PATH, own);
+  EXPECT_EQ(RunReporting(host_, {}).directory, own) << "by default this program's own";
+
+  wchar_t temporary[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temporary);
+  const std::wstring folder =
+      std::wstring(temporary) + L"runheld cwd \u00E9 " + std::to_wstring(::GetCurrentProcessId());
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) ||
+              ::GetLastError() == ERROR_ALREADY_EXISTS);
+  host_.SetLaunchSettings({.workingDirectory = FromWide(folder)});
+  EXPECT_EQ(RunReporting(host_, {}).directory, folder);
+  ::RemoveDirectoryW(folder.c_str());
+
+  // A folder that is not there fails the launch; nothing starts.
+  host_.SetLaunchSettings({.workingDirectory = FromWide(folder + L"\\missing")});
+  try {
+    host_.LaunchProgram(wine_test::ChildCommandLineFor(0));
+    ADD_FAILURE() << "the launch did not fail";
+  } catch (const host::RuntimeError& error) {
+    EXPECT_EQ(error.Number(), host::run_error::kInvalidProcedureCall);
+    EXPECT_EQ(host_.LastSystemError(), ERROR_DIRECTORY);
+  }
+  EXPECT_EQ(host_.LastLaunchedProcessId(), 0u);
+  EXPECT_EQ(wine_test::OpenOwnRunningChild().get(), nullptr);
+}
+
+TEST_F(LaunchSettingsTest, ProgramOpensItsWindowInTheStateAskedFor) {
+  struct Case {
+    const char* what;
+    StartWindow window;
+    int showCommand;
+    bool minimized, maximized, visible;
+  };
+  const Case cases[] = {
+      {"normal with focus, the default", StartWindow::kNormalFocus, SW_SHOWNORMAL, false, false,
+       true},
+      {"hidden", StartWindow::kHide, SW_HIDE, false, false, false},
+      {"minimized with focus", StartWindow::kMinimizedFocus, SW_SHOWMINIMIZED, true, false, true},
+      {"maximized", StartWindow::kMaximizedFocus, SW_SHOWMAXIMIZED, false, true, true},
+      {"normal without focus", StartWindow::kNormalNoFocus, SW_SHOWNOACTIVATE, false, false, true},
+      {"minimized without focus", StartWindow::kMinimizedNoFocus, SW_SHOWMINNOACTIVE, true, false,
+       true},
+  };
+  EXPECT_EQ(host_.CurrentLaunchSettings().startWindow, StartWindow::kNormalFocus);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.SetLaunchSettings({.startWindow = c.window});
+    const Report report = RunReporting(host_, {});
+    EXPECT_EQ(report.showCommand, c.showCommand);
+    EXPECT_EQ(report.minimized, c.minimized);
+    EXPECT_EQ(report.maximized, c.maximized);
+    EXPECT_EQ(report.visible, c.visible);
+  }
+}
+
+TEST_F(LaunchSettingsTest, LastLaunchedIdNamesTheStartedProgramAndNoneAfterAFailure) {
+  EXPECT_EQ(host_.LastLaunchedProcessId(), 0u) << "before any launch";
+  wine_test::ChildEvents child(L"last_launched");
+  const std::int64_t id =
+      host_.LaunchProgram(wine_test::ChildCommandLineFor(30000, L"last_launched"));
+  EXPECT_EQ(host_.LastLaunchedProcessId(), static_cast<std::uint32_t>(id));
+  ASSERT_TRUE(child.WaitAlive(10000));
+  // The id names the tagged child: its process ends when the child is told to quit.
+  const UniqueHandle running(::OpenProcess(SYNCHRONIZE, FALSE, host_.LastLaunchedProcessId()));
+  ASSERT_TRUE(running);
+  EXPECT_EQ(::WaitForSingleObject(running.get(), 0), WAIT_TIMEOUT);
+  child.Quit();
+  EXPECT_EQ(::WaitForSingleObject(running.get(), 10000), WAIT_OBJECT_0);
+
+  EXPECT_THROW(host_.LaunchProgram(u"Z:\\runheld\\no\\such\\program.exe"), host::RuntimeError);
+  EXPECT_EQ(host_.LastLaunchedProcessId(), 0u) << "a failed launch started none";
+}
+
+// The child starts a grandchild (tagged, so that the test can end it) and exits at once.
+struct TreeCase {
+  const char* what;
+  bool wholeTree;
+  const wchar_t* where;  // the grandchild inside the child's job, or broken away from it
+  bool waitOutlivesChild;
+};
+
+TEST_F(LaunchSettingsTest, WholeTreeWaitLastsUntilTheLastProcessInsideHasEnded) {
+  const TreeCase cases[] = {
+      {"the program alone, by default", false, L"inside", false},
+      {"the whole tree", true, L"inside", true},
+      {"the whole tree, a grandchild that broke away", true, L"outside", false},
+  };
+  for (const TreeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring tag = L"tree_" + std::to_wstring(&c - cases);
+    wine_test::ChildEvents grandchild(tag);
+    host_.SetLaunchSettings({.waitForProcessTree = c.wholeTree});
+    const auto id = static_cast<std::uint32_t>(host_.LaunchProgram(
+        wine_test::ChildCommandLineWith(L"spawn " + std::wstring(c.where) + L" 30000 " + tag)));
+    const host::ProcessHandle process = host_.OpenProcess(SYNCHRONIZE, false, id);
+    ASSERT_NE(process, 0u);
+    const UniqueHandle child(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    ASSERT_TRUE(child);
+    ASSERT_EQ(::WaitForSingleObject(child.get(), 10000), WAIT_OBJECT_0) << "the child runs on";
+    ASSERT_TRUE(grandchild.WaitAlive(10000)) << "no grandchild";
+
+    EXPECT_EQ(host_.WaitForSingleObject(process, 200),
+              c.waitOutlivesChild ? WAIT_TIMEOUT : WAIT_OBJECT_0);
+    std::uint32_t exitCode = 1234;
+    grandchild.Quit();
+    EXPECT_EQ(host_.WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+    EXPECT_NE(host_.GetExitCodeProcess(process, exitCode), 0);
+    EXPECT_EQ(exitCode, 0u) << "the child's own code";
+    host_.CloseHandle(process);
+  }
+}
+
+}  // namespace
