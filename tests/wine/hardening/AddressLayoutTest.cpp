@@ -4,7 +4,6 @@
 // "Wine without address randomization"): a rig that lost the setting would fail a test
 // somewhere now and then; this one fails at once.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdlib>
