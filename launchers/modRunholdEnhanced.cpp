@@ -8,6 +8,7 @@
 #include "host/ProcessHandleOwner.h"
 #include "host/SystemErrorText.h"
 #include "launchers/modRunholdEnhancedErrorTexts.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdEnhancedPrivate.h"
 
 namespace modRunholdEnhanced {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "launchers/modRunholdEnhancedForTesting.h"
+#include "host/Text.h"
+#include "launchers/modRunholdEnhancedModuleState.h"
 
 namespace modRunholdEnhanced {
 

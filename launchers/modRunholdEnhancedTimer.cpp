@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "launchers/modRunholdEnhancedErrorTexts.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdEnhancedPrivate.h"
 
 namespace modRunholdEnhanced {
