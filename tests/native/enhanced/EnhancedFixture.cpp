@@ -66,9 +66,7 @@ EnhancedCall EnhancedTest::WindowCall() {
 }
 
 void EnhancedTest::NextProgramRunsFor(std::uint32_t lifetimeMs) {
-  FakeHost::Launch launch;
-  launch.lifetimeMs = lifetimeMs;
-  fake.QueueLaunch(launch);
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(lifetimeMs));
 }
 
 void EnhancedTest::TickInPumpsThenEnd(int ticks) {

@@ -335,10 +335,7 @@ const FailureRow kRows[] = {
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            c.commandLine = u"NoSuchProgram.exe /x";
-           FakeHost::Launch launch;
-           launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-           launch.lastError = 2;
-           t.fake.QueueLaunch(launch);
+           t.fake.QueueLaunch(FakeHost::LaunchRaising(host::run_error::kFileNotFound, 2));
          },
      .errorNumber = 12,
      .errorText =

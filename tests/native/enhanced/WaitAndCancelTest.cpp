@@ -161,9 +161,7 @@ TEST_F(WaitAndCancelTest, CancelPendingWhenTheFirstWaitSeesTheEndStillSuppresses
 TEST_F(WaitAndCancelTest, CancelPendingStaysPendingAfterALaunchFailure) {
   F_7_AB_1_CancelRunholdEnhanced();
   EnhancedCall call = WindowCall();
-  FakeHost::Launch launch;
-  launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-  fake.QueueLaunch(launch);
+  fake.QueueLaunch(FakeHost::LaunchRaising());
   EXPECT_EQ(call.Run(), host::kFalse);
   EXPECT_EQ(call.errorNumber, error::kLaunchFailed);
   EXPECT_EQ(CurrentModuleState().cancelRequested, host::kTrue);
