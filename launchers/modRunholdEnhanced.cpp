@@ -8,6 +8,7 @@
 #include "host/ProcessHandleOwner.h"
 #include "host/SystemErrorText.h"
 #include "launchers/modRunholdEnhancedErrorTexts.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdEnhancedPrivate.h"
 
 namespace modRunholdEnhanced {
@@ -20,6 +21,11 @@ ModuleState& MutableModuleState() {
 // This unit's own copy of the lookup; the simple unit keeps another.
 host::Text F_7_AB_1_GetSystemErrorMessageText(const std::int32_t& systemErrorNumber) {
   return host::SystemErrorText(host::Current(), systemErrorNumber);
+}
+
+SystemFailure LastSystemFailure(host::Host& host) {
+  const std::int32_t number = host.LastSystemError();  // before the lookup calls the system
+  return SystemFailure{number, F_7_AB_1_GetSystemErrorMessageText(number)};
 }
 
 host::Boolean F_7_AB_1_IsArrayAllocated(const host::Variant& value) {
@@ -74,10 +80,6 @@ struct CallOutputs {
   }
 };
 
-host::Text SystemText(std::int32_t systemError) {
-  return F_7_AB_1_GetSystemErrorMessageText(systemError);
-}
-
 StepOutcome ResolveTarget(const host::ObjectRef& control, std::int32_t window, ModuleState& state,
                           host::Host& host) {
   if (window == 0) {
@@ -113,10 +115,8 @@ StepOutcome WriteInitializing(const host::ObjectRef& control, ModuleState& state
                               host::Host& host) {
   if (state.targetWindow != 0) {
     if (host.SetWindowTextA(state.targetWindow, kInitializing) != 0) return std::nullopt;
-    const std::int32_t systemError = host.LastSystemError();
-    return Refusal{
-        error::kSetWindowTextFailed,
-        et::SetWindowTextFailure(state.targetWindow, systemError, SystemText(systemError))};
+    return Refusal{error::kSetWindowTextFailed,
+                   et::SetWindowTextFailure(state.targetWindow, LastSystemFailure(host))};
   }
   // Writing is the probe: labels take a Caption, text boxes only a Text, and whichever
   // takes the first text takes every later one.
@@ -171,11 +171,11 @@ host::Boolean WaitForProgramEnd(host::ProcessHandle process, std::uint32_t waitM
     if (waitResult == host::win::kWaitTimeout) continue;
     // Read after the pump, which runs whatever the wait gave: the number reported is
     // what the last call before it left, a call made by a handler in the pump included.
-    const std::int32_t systemError = host.LastSystemError();
+    const SystemFailure failure = LastSystemFailure(host);
     const std::int32_t number = waitResult == host::win::kWaitAbandoned ? error::kWaitAbandoned
                                 : waitResult == host::win::kWaitFailed  ? error::kWaitFailed
                                                                         : error::kWaitUnexpected;
-    outputs.Refuse({number, et::WaitFailure(number, systemError, SystemText(systemError))});
+    outputs.Refuse({number, et::WaitFailure(number, failure)});
     return kFalse;
   }
 }
@@ -228,6 +228,11 @@ class RunHold {
     if (!timerOn_) return;
     timerOn_ = false;
     F_7_AB_1_EndTimer();
+  }
+  // A start or an open that failed: the run ends before its wait, the timer stopped first.
+  void EndWithoutWaiting() {
+    StopTimer();
+    ClearRunning();
   }
   void BeginWaiting() { waiting_ = true; }
   void ClearRunState() {
@@ -283,23 +288,17 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitMill
     launchError = error;
   }
   if (launchError.Number() != 0) {
-    const std::int32_t systemError = host.LastSystemError();
     outputs.Refuse({error::kLaunchFailed,
-                    et::LaunchFailure(commandLine, launchError.Number(), launchError.Description(),
-                                      systemError, SystemText(systemError))});
-    hold.StopTimer();
-    hold.ClearRunning();
+                    et::LaunchFailure(commandLine, launchError, LastSystemFailure(host))});
+    hold.EndWithoutWaiting();
     return kFalse;
   }
 
   host::ProcessHandleOwner process(host, host.OpenProcess(host::win::kSynchronize, false,
                                                           static_cast<std::uint32_t>(processId)));
   if (!process) {
-    const std::int32_t systemError = host.LastSystemError();
-    outputs.Refuse(
-        {error::kOpenProcessFailed, et::OpenProcessFailure(systemError, SystemText(systemError))});
-    hold.StopTimer();
-    hold.ClearRunning();
+    outputs.Refuse({error::kOpenProcessFailed, et::OpenProcessFailure(LastSystemFailure(host))});
+    hold.EndWithoutWaiting();
     return kFalse;  // the started program runs on by itself
   }
 
@@ -368,9 +367,7 @@ host::Boolean F_7_AB_1_RunholdEnhanced(
   // Everything the callback reads is in place by now.
   state.timerId = host.SetTimer(0, 0, static_cast<std::uint32_t>(timerPeriod), &F_7_AB_1_TimerProc);
   if (state.timerId == 0) {
-    const std::int32_t systemError = host.LastSystemError();
-    return outputs.Refuse(
-        {error::kSetTimerFailed, et::SetTimerFailure(systemError, SystemText(systemError))});
+    return outputs.Refuse({error::kSetTimerFailed, et::SetTimerFailure(LastSystemFailure(host))});
   }
   return RunWithTimer(A_7_AB_1_CommandLine, static_cast<std::uint32_t>(waitMilliseconds),
                       A_7_AB_1_EndMessage, outputs, exitCode);

@@ -31,10 +31,9 @@ constexpr char16_t kDescription21[] = u"Description:         ";
 
 }  // namespace
 
-host::Text SetWindowTextFailure(host::WindowHandle window, std::int32_t systemError,
-                                const host::Text& systemText) {
+host::Text SetWindowTextFailure(host::WindowHandle window, const SystemFailure& failure) {
   return JoinLines({Labelled(u"An error occurred in SetWindowText with HWnd: ", window),
-                    Labelled(kSystemError14, systemError), kDescription14 + systemText});
+                    Labelled(kSystemError14, failure.number), kDescription14 + failure.text});
 }
 
 host::Text NotAnArray(const host::Text& typeName) {
@@ -43,22 +42,20 @@ host::Text NotAnArray(const host::Text& typeName) {
        u"Its TypeName is: '" + typeName + u"'."});
 }
 
-host::Text LaunchFailure(const host::Text& commandLine, std::int32_t runErrorNumber,
-                         const host::Text& runErrorDescription, std::int32_t systemError,
-                         const host::Text& systemText) {
+host::Text LaunchFailure(const host::Text& commandLine, const host::RuntimeError& runError,
+                         const SystemFailure& failure) {
   return JoinLines({u"The Shell command failed with command line \"" + commandLine + u"\"",
-                    Labelled(kRunError19, runErrorNumber),
-                    kErrorDescription19 + runErrorDescription,
-                    Labelled(kSystemError19, systemError), kErrorDescription19 + systemText});
+                    Labelled(kRunError19, runError.Number()),
+                    kErrorDescription19 + runError.Description(),
+                    Labelled(kSystemError19, failure.number), kErrorDescription19 + failure.text});
 }
 
-host::Text OpenProcessFailure(std::int32_t systemError, const host::Text& systemText) {
-  return JoinLines({u"An error occurred with OpenProcess.", Labelled(kSystemError19, systemError),
-                    kErrorDescription19 + systemText});
+host::Text OpenProcessFailure(const SystemFailure& failure) {
+  return JoinLines({u"An error occurred with OpenProcess.",
+                    Labelled(kSystemError19, failure.number), kErrorDescription19 + failure.text});
 }
 
-host::Text WaitFailure(std::int32_t errorNumber, std::int32_t systemError,
-                       const host::Text& systemText) {
+host::Text WaitFailure(std::int32_t errorNumber, const SystemFailure& failure) {
   host::Text firstLine;
   switch (errorNumber) {
     case error::kWaitAbandoned:
@@ -71,23 +68,23 @@ host::Text WaitFailure(std::int32_t errorNumber, std::int32_t systemError,
       firstLine = u"An unexpected error occurred with the WaitForSingleObject function call.";
       break;
   }
-  return JoinLines(
-      {firstLine, Labelled(kSystemErrorNumber21, systemError), kErrorDescription21 + systemText});
+  return JoinLines({firstLine, Labelled(kSystemErrorNumber21, failure.number),
+                    kErrorDescription21 + failure.text});
 }
 
-host::Text SetTimerFailure(std::int32_t systemError, const host::Text& systemText) {
+host::Text SetTimerFailure(const SystemFailure& failure) {
   return JoinLines({u"An error occurred setting the Windows Timer with SetTimer.",
-                    Labelled(kSystemErrorNumber21, systemError), kDescription21 + systemText});
+                    Labelled(kSystemErrorNumber21, failure.number), kDescription21 + failure.text});
 }
 
-host::Text TickSetWindowTextFailurePrompt(std::int32_t systemError, const host::Text& systemText) {
+host::Text TickSetWindowTextFailurePrompt(const SystemFailure& failure) {
   return JoinLines({u"An error occurred with SetWindowText: ",
-                    Labelled(kSystemError14, systemError), kDescription14 + systemText});
+                    Labelled(kSystemError14, failure.number), kDescription14 + failure.text});
 }
 
-host::Text KillTimerFailurePrompt(std::int32_t systemError, const host::Text& systemText) {
+host::Text KillTimerFailurePrompt(const SystemFailure& failure) {
   return JoinLines({u"An error occurred with KillTimer.",
-                    Labelled(kSystemErrorNumber21, systemError), kDescription21 + systemText});
+                    Labelled(kSystemErrorNumber21, failure.number), kDescription21 + failure.text});
 }
 
 }  // namespace modRunholdEnhanced::error_text

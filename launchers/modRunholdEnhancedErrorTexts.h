@@ -9,6 +9,18 @@
 #include "host/Text.h"
 #include "launchers/modRunholdEnhanced.h"
 
+namespace modRunholdEnhanced {
+
+// A failed system call as the reports give it: the last-error code, read right after the
+// call before anything else could change it, and the system's text for that code, which
+// comes last in a report and may end in CR LF.
+struct SystemFailure {
+  std::int32_t number;
+  host::Text text;
+};
+
+}  // namespace modRunholdEnhanced
+
 namespace modRunholdEnhanced::error_text {
 
 // Callers show these texts and may match them, so any change, a corrected typo
@@ -40,23 +52,19 @@ constexpr char16_t kNotStrings[] =
 constexpr char16_t kCycleTimeBelowOneSecond[] =
     u"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second.";
 
-// Composed texts: lines joined with CR LF, nothing after the last line. `systemText` is
-// the system's own text for `systemError`, which comes last and may end in CR LF.
-host::Text SetWindowTextFailure(host::WindowHandle window, std::int32_t systemError,
-                                const host::Text& systemText);  // 8
-host::Text NotAnArray(const host::Text& typeName);              // 9
-host::Text LaunchFailure(const host::Text& commandLine, std::int32_t runErrorNumber,
-                         const host::Text& runErrorDescription, std::int32_t systemError,
-                         const host::Text& systemText);                                 // 12
-host::Text OpenProcessFailure(std::int32_t systemError, const host::Text& systemText);  // 13
+// Composed texts: lines joined with CR LF, nothing after the last line.
+host::Text SetWindowTextFailure(host::WindowHandle window, const SystemFailure& failure);  // 8
+host::Text NotAnArray(const host::Text& typeName);                                         // 9
+host::Text LaunchFailure(const host::Text& commandLine, const host::RuntimeError& runError,
+                         const SystemFailure& failure);       // 12
+host::Text OpenProcessFailure(const SystemFailure& failure);  // 13
 // `errorNumber` is error::kWaitAbandoned, kWaitFailed or kWaitUnexpected and picks the
 // first line.
-host::Text WaitFailure(std::int32_t errorNumber, std::int32_t systemError,
-                       const host::Text& systemText);
-host::Text SetTimerFailure(std::int32_t systemError, const host::Text& systemText);  // 17
+host::Text WaitFailure(std::int32_t errorNumber, const SystemFailure& failure);
+host::Text SetTimerFailure(const SystemFailure& failure);  // 17
 
 // Message boxes of the status timer.
-host::Text TickSetWindowTextFailurePrompt(std::int32_t systemError, const host::Text& systemText);
-host::Text KillTimerFailurePrompt(std::int32_t systemError, const host::Text& systemText);
+host::Text TickSetWindowTextFailurePrompt(const SystemFailure& failure);
+host::Text KillTimerFailurePrompt(const SystemFailure& failure);
 
 }  // namespace modRunholdEnhanced::error_text

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "launchers/modRunholdEnhancedErrorTexts.h"
+#include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdEnhancedPrivate.h"
 
 namespace modRunholdEnhanced {
@@ -27,9 +28,7 @@ void ShowNextStatusText() {
     const host::WindowHandle window = state.targetWindow;
     if (host.IsWindow(window) == 0 || host.IsWindowVisible(window) == 0) return;
     if (host.SetWindowTextA(window, text) != 0) return;
-    const std::int32_t systemError = host.LastSystemError();
-    host.ShowMessageBox(error_text::TickSetWindowTextFailurePrompt(
-                            systemError, F_7_AB_1_GetSystemErrorMessageText(systemError)),
+    host.ShowMessageBox(error_text::TickSetWindowTextFailurePrompt(LastSystemFailure(host)),
                         host::msgbox::kOkOnly, std::nullopt);
     return;
   }
@@ -57,9 +56,7 @@ void HOST_CALLBACK F_7_AB_1_TimerProc(void* /*window*/, std::uint32_t /*message*
 void F_7_AB_1_EndTimer() {
   host::Host& host = host::Current();
   if (host.KillTimer(0, CurrentModuleState().timerId) != 0) return;
-  const std::int32_t systemError = host.LastSystemError();
-  host.ShowMessageBox(error_text::KillTimerFailurePrompt(
-                          systemError, F_7_AB_1_GetSystemErrorMessageText(systemError)),
+  host.ShowMessageBox(error_text::KillTimerFailurePrompt(LastSystemFailure(host)),
                       host::msgbox::kOkOnly, std::nullopt);
 }
 

@@ -114,6 +114,12 @@ class FakeHost : public Host {
   // launch succeeds with a fresh id and a program that never ends. `error` (raised as
   // given) and `givesZeroId` are faults of the launch that takes them.
   void QueueLaunch(Launch launch);
+  // The launches that tests queue most, by what they mean: a program that ends
+  // `lifetimeMs` of virtual time after its start with `exitCode`; a start that raises the
+  // run time's `errorNumber`, with its standard text, and leaves `lastError` behind.
+  static Launch ProgramEndingAfter(std::uint32_t lifetimeMs, std::uint32_t exitCode = 0);
+  static Launch LaunchRaising(std::int32_t errorNumber = run_error::kFileNotFound,
+                              std::int32_t lastError = win::kErrorFileNotFound);
   // Ends the program of `processId` now (as if the user closed it).
   void EndProcess(std::int64_t processId);
   bool IsProcessRunning(std::int64_t processId) const;

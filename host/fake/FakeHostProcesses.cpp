@@ -16,6 +16,14 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
 void FakeHost::QueueLaunch(Launch launch) { launchQueue_.push_back(std::move(launch)); }
 
+FakeHost::Launch FakeHost::ProgramEndingAfter(std::uint32_t lifetimeMs, std::uint32_t exitCode) {
+  return Launch{.lifetimeMs = lifetimeMs, .exitCode = exitCode};
+}
+
+FakeHost::Launch FakeHost::LaunchRaising(std::int32_t errorNumber, std::int32_t lastError) {
+  return Launch{.error = StandardRuntimeError(errorNumber), .lastError = lastError};
+}
+
 void FakeHost::EndProcess(std::int64_t processId) {
   const auto found = processes_.find(processId);
   if (found != processes_.end()) found->second.endsAtMs = std::min(found->second.endsAtMs, nowMs_);

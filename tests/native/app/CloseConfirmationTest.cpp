@@ -152,6 +152,28 @@ const CloseRow kCloseRows[] = {
      .reason = -1,
      .results = {kSimpleCancelled, kEnhancedCancelled}},
 
+    // Only a No keeps the form: an answer that is neither Yes nor No (a box receiver's
+    // or a host's own) lets the wait go as a Yes does.
+    {.name = "EnhancedAnsweredOk",
+     .waiting = Waiting::kEnhanced,
+     .reason = reason::kFormControlMenu,
+     .answers = {host::msgbox::kOk},
+     .questions = {"RunholdEnhanced"},
+     .results = {kEnhancedCancelled}},
+    {.name = "SimpleAnsweredZero",
+     .waiting = Waiting::kSimple,
+     .reason = reason::kFormCode,
+     .answers = {0},
+     .questions = {"Runhold"},
+     .results = {kSimpleCancelled}},
+    {.name = "BothAnsweredCancelThenNo",
+     .waiting = Waiting::kBoth,
+     .reason = reason::kFormControlMenu,
+     .answers = {2, kNo},
+     .questions = {"RunholdEnhanced", "Runhold"},
+     .formStays = true,
+     .results = {kSimpleFinished, kEnhancedCancelled}},
+
     // The questions quote what each unit reports as its command line, whoever started it.
     {.name = "EnhancedOwnLineYes",
      .waiting = Waiting::kEnhanced,

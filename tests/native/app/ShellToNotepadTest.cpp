@@ -59,7 +59,7 @@ class CommandArgumentsTest : public FormTest, public ::testing::WithParamInterfa
 TEST_P(CommandArgumentsTest, EnhancedUnitGetsTheFormsArguments) {
   const ArgumentsRow& row = GetParam();
   ChooseEnhanced(row.displayOption);
-  fake.QueueLaunch({.lifetimeMs = 10000});
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(10000));
   std::uint32_t timerPeriod = 0;
   Step([&] { timerPeriod = fake.TimerPeriod(modRunholdEnhanced::CurrentModuleState().timerId); });
 
@@ -110,7 +110,7 @@ struct ResultRow {
 void PrintTo(const ResultRow& row, std::ostream* out) { *out << row.name; }
 
 void ProgramRunsFor(FormTest& t, std::uint32_t lifetimeMs) {
-  t.fake.QueueLaunch({.lifetimeMs = lifetimeMs});
+  t.fake.QueueLaunch(FakeHost::ProgramEndingAfter(lifetimeMs));
 }
 
 const ResultRow kResultRows[] = {
@@ -122,8 +122,7 @@ const ResultRow kResultRows[] = {
      .enhanced = false,
      .script =
          [](FormTest& t) {
-           t.fake.QueueLaunch({.error = host::StandardRuntimeError(host::run_error::kFileNotFound),
-                               .lastError = 2});
+           t.fake.QueueLaunch(FakeHost::LaunchRaising(host::run_error::kFileNotFound, 2));
          },
      .prompts = {"An error occurred with the Shell command: \r\n\"Notepad.exe\"\r\nError: 53\r\n"
                  "File not found",

@@ -1,7 +1,6 @@
 // The call's contract around the run: the internal array and form helpers, the
 // companions, which property of a control takes the texts, and the unit's own copy of
 // the caller's messages.
-#include <iterator>
 #include <stdexcept>
 
 #include "EnhancedFixture.h"
@@ -69,11 +68,30 @@ TEST_F(EnhancedTest, CancelOnlySetsTheFlagAndReturnsEmpty) {
   EXPECT_EQ(fake.TimersStarted() + fake.HandlesOpened() + fake.WaitCount(), 0);
 }
 
+enum class TargetKind { kLabel, kTextBox, kCaptionAndText };
+
 struct PropertyRow {
   const char* name;
-  bool label;
+  TargetKind kind;
   const char16_t* property;
 };
+
+std::shared_ptr<FakeObject> MakeTarget(TargetKind kind, EnhancedTest& test) {
+  const Form form = test.AddForm();
+  switch (kind) {
+    case TargetKind::kLabel:
+      return host::fake::MakeLabel(form.form);
+    case TargetKind::kTextBox:
+      return host::fake::MakeTextBox(form.form, test.fake.AddWindow());
+    case TargetKind::kCaptionAndText:
+      break;
+  }
+  return std::make_shared<FakeObject>(
+      u"ComboBox", true,
+      std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")},
+                                    {u"Text", host::Variant::FromString(u"")}},
+      form.form, true);
+}
 
 void PrintTo(const PropertyRow& row, std::ostream* out) { *out << row.name; }
 
@@ -82,10 +100,7 @@ class TargetPropertyTest : public EnhancedTest,
 
 // The property that took "Initializing" takes every later text too.
 TEST_P(TargetPropertyTest, WhicheverPropertyTookInitializingTakesTheRest) {
-  const Form form = AddForm();
-  std::shared_ptr<FakeObject> control = GetParam().label
-                                            ? host::fake::MakeLabel(form.form)
-                                            : host::fake::MakeTextBox(form.form, fake.AddWindow());
+  std::shared_ptr<FakeObject> control = MakeTarget(GetParam().kind, *this);
   EnhancedCall call;
   call.control = control;
   call.messages = Strings(0, {"a", "b"});
@@ -99,12 +114,13 @@ TEST_P(TargetPropertyTest, WhicheverPropertyTookInitializingTakesTheRest) {
   EXPECT_EQ(control->Value(GetParam().property).ToText(), T(kEndMessage));
 }
 
-INSTANTIATE_TEST_SUITE_P(Enhanced, TargetPropertyTest,
-                         ::testing::Values(PropertyRow{"Label", true, u"Caption"},
-                                           PropertyRow{"TextBox", false, u"Text"}),
-                         [](const ::testing::TestParamInfo<PropertyRow>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Enhanced, TargetPropertyTest,
+    ::testing::Values(PropertyRow{"Label", TargetKind::kLabel, u"Caption"},
+                      PropertyRow{"TextBox", TargetKind::kTextBox, u"Text"},
+                      // "Caption" is tried first
+                      PropertyRow{"CaptionAndText", TargetKind::kCaptionAndText, u"Caption"}),
+    [](const ::testing::TestParamInfo<PropertyRow>& info) { return std::string(info.param.name); });
 
 TEST_F(EnhancedTest, ChangesToTheCallersArrayDoNotReachTheRun) {
   EnhancedCall call = WindowCall();
@@ -117,33 +133,6 @@ TEST_F(EnhancedTest, ChangesToTheCallersArrayDoNotReachTheRun) {
   EXPECT_EQ(call.Run(), host::kTrue);
   EXPECT_EQ(WindowWrites(call.window),
             (std::vector<std::string>{"Initializing", "Running Notepad.", kEndMessage}));
-}
-
-// Callers compare A_7_AB_1_ErrorNumber with these names or with the bare numbers, so no
-// number may ever move: listed in the order of the error table, each is its position.
-TEST(PublishedErrorNumbersTest, KeepTheirNumbers) {
-  const std::int32_t published[] = {error::kNone,
-                                    error::kBlankCommandLine,
-                                    error::kAlreadyRunning,
-                                    error::kNoTarget,
-                                    error::kTwoTargets,
-                                    error::kNotAWindow,
-                                    error::kNotAVisibleWindow,
-                                    error::kNoCaptionOrText,
-                                    error::kSetWindowTextFailed,
-                                    error::kNotAnArray,
-                                    error::kUnallocatedArray,
-                                    error::kNotStrings,
-                                    error::kLaunchFailed,
-                                    error::kOpenProcessFailed,
-                                    error::kWaitAbandoned,
-                                    error::kWaitFailed,
-                                    error::kWaitUnexpected,
-                                    error::kSetTimerFailed};
-  ASSERT_EQ(std::size(published), 18u);
-  for (std::size_t i = 0; i < std::size(published); ++i) {
-    EXPECT_EQ(published[i], static_cast<std::int32_t>(i)) << "entry " << i;
-  }
 }
 
 TEST_F(EnhancedTest, OutParametersAreResetEvenWhenNothingGoesWrong) {

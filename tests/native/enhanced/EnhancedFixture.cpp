@@ -15,6 +15,20 @@ host::Variant StatusTexts() {
   return Strings(0, {"Please Wait.", "Running Notepad.", "Close NotePad when done."});
 }
 
+std::vector<std::string> TextsOf(const host::Variant& messages) {
+  if (F_7_AB_1_IsArrayAllocated(messages) == host::kFalse) return {"(no texts)"};
+  std::vector<std::string> texts;
+  try {
+    const host::VariantArray& array = messages.Array();
+    for (std::int32_t i = array.LowerBound(1); i <= array.UpperBound(1); ++i) {
+      texts.push_back(U8(array.At(i).ToText()));
+    }
+  } catch (const host::RuntimeError&) {
+    return {"(no texts)"};
+  }
+  return texts;
+}
+
 host::Boolean EnhancedCall::Run() {
   return F_7_AB_1_RunholdEnhanced(commandLine, control, window, cycleSeconds, messages,
                                   waitMilliseconds, errorNumber, errorText, endMessage);
@@ -22,9 +36,9 @@ host::Boolean EnhancedCall::Run() {
 
 StateSnapshot StateSnapshot::Take() {
   const ModuleState& state = CurrentModuleState();
-  return StateSnapshot{state.running,       state.commandLine, state.targetWindow,
-                       state.targetControl, state.formWindow,  state.targetPropertyName,
-                       state.exitCode};
+  return StateSnapshot{state.running,           state.commandLine, state.targetWindow,
+                       state.targetControl,     state.formWindow,  state.targetPropertyName,
+                       TextsOf(state.messages), state.exitCode};
 }
 
 EnhancedTest::EnhancedTest() : scope_(fake) {
@@ -52,9 +66,7 @@ EnhancedCall EnhancedTest::WindowCall() {
 }
 
 void EnhancedTest::NextProgramRunsFor(std::uint32_t lifetimeMs) {
-  FakeHost::Launch launch;
-  launch.lifetimeMs = lifetimeMs;
-  fake.QueueLaunch(launch);
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(lifetimeMs));
 }
 
 void EnhancedTest::TickInPumpsThenEnd(int ticks) {

@@ -28,6 +28,8 @@ inline std::string U8(const Text& text) { return host::Utf8FromText(text); }
 host::Variant Strings(std::int32_t lowerBound, const std::vector<std::string>& texts);
 // The three status texts that the test form passes.
 host::Variant StatusTexts();
+// A one-dimensional array's texts from its lower bound up; "(no texts)" for anything else.
+std::vector<std::string> TextsOf(const host::Variant& messages);
 
 constexpr char kEndMessage[] = "Shell'd Application has terminated.";
 
@@ -55,6 +57,7 @@ struct StateSnapshot {
   host::ObjectRef targetControl;
   host::WindowHandle formWindow;
   Text targetPropertyName;
+  std::vector<std::string> messages;  // the stored array's texts, TextsOf
   std::optional<std::uint32_t> exitCode;
   static StateSnapshot Take();
 };

@@ -24,10 +24,7 @@ std::optional<std::int32_t> ExitCode() {
 class EnhancedExitCodeTest : public EnhancedTest {
  public:
   void NextProgram(std::uint32_t lifetimeMs, std::uint32_t exitCode) {
-    FakeHost::Launch launch;
-    launch.lifetimeMs = lifetimeMs;
-    launch.exitCode = exitCode;
-    fake.QueueLaunch(launch);
+    fake.QueueLaunch(FakeHost::ProgramEndingAfter(lifetimeMs, exitCode));
   }
 };
 

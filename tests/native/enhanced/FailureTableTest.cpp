@@ -25,15 +25,24 @@ enum class CommandLineAfter {
   kCleared,  // emptied by the common end
 };
 
+// The stored message array is replaced only once the caller's array has passed its tests.
+enum class MessagesAfter {
+  kUnchanged,
+  kCopied,  // the call's texts
+};
+
 struct FailureRow {
   const char* name;
   std::function<void(EnhancedTest&, EnhancedCall&)> arrange;
   std::optional<std::int32_t> raises = std::nullopt;  // a RuntimeError number, not a result
+  // Written bare, as callers may compare: the published number meets the behaviour here.
   std::int32_t errorNumber;
   std::string errorText;  // "{hwnd}" stands for the call's window handle in decimal
   std::vector<std::string> boxes = {};
   CommandLineAfter commandLine;
   TargetAfter target;
+  std::vector<std::string> targetShows = {};  // what the call's own target was given
+  MessagesAfter messages = MessagesAfter::kUnchanged;
   bool insideRun = false;  // made from the pump of another run that is waiting
 };
 
@@ -44,6 +53,16 @@ std::string ExpandHandle(std::string text, std::int32_t window) {
   const std::size_t at = text.find(placeholder);
   if (at != std::string::npos) text.replace(at, placeholder.size(), U8(host::DecimalText(window)));
   return text;
+}
+
+// The texts that the call's own target took, a window's or a fake control's.
+std::vector<std::string> TextsGivenTo(const EnhancedTest& test, const EnhancedCall& call) {
+  if (call.window != 0) return test.WindowWrites(call.window);
+  std::vector<std::string> texts;
+  if (auto control = std::dynamic_pointer_cast<FakeObject>(call.control)) {
+    for (const FakeObject::Write& write : control->Writes()) texts.push_back(U8(write.value));
+  }
+  return texts;
 }
 
 // A control that no text can be written to.
@@ -69,7 +88,7 @@ const FailureRow kRows[] = {
            c = t.WindowCall();
            c.commandLine = u"    ";
          },
-     .errorNumber = error::kBlankCommandLine,
+     .errorNumber = 1,
      .errorText = "The command line to F_7_AB_1_RunholdEnhanced was blank.",
      .commandLine = CommandLineAfter::kUnchanged,
      .target = TargetAfter::kUnchanged},
@@ -79,13 +98,13 @@ const FailureRow kRows[] = {
            c = t.WindowCall();
            c.commandLine.clear();
          },
-     .errorNumber = error::kBlankCommandLine,
+     .errorNumber = 1,
      .errorText = "The command line to F_7_AB_1_RunholdEnhanced was blank.",
      .commandLine = CommandLineAfter::kUnchanged,
      .target = TargetAfter::kUnchanged},
     {.name = "SecondCallWhileRunning",
      .arrange = [](EnhancedTest& t, EnhancedCall& c) { c = t.WindowCall(); },
-     .errorNumber = error::kAlreadyRunning,
+     .errorNumber = 2,
      .errorText =
          "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
          "a time.",
@@ -98,7 +117,7 @@ const FailureRow kRows[] = {
            c = t.WindowCall();
            c.commandLine = u" ";
          },
-     .errorNumber = error::kAlreadyRunning,
+     .errorNumber = 2,
      .errorText =
          "RunholdEnhanced is already running one Shell'd program. It supports only one program at "
          "a time.",
@@ -107,7 +126,7 @@ const FailureRow kRows[] = {
      .insideRun = true},
     {.name = "NoTarget",
      .arrange = [](EnhancedTest&, EnhancedCall&) {},
-     .errorNumber = error::kNoTarget,
+     .errorNumber = 3,
      .errorText =
          "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
          "receive messages.",
@@ -115,7 +134,7 @@ const FailureRow kRows[] = {
      .target = TargetAfter::kUnchanged},
     {.name = "TabOnlyCommandLineIsNotBlank",
      .arrange = [](EnhancedTest&, EnhancedCall& c) { c.commandLine = u"\t"; },
-     .errorNumber = error::kNoTarget,
+     .errorNumber = 3,
      .errorText =
          "The Message HWnd is 0 and the Message Control is Nothing. One of these must be set to "
          "receive messages.",
@@ -127,7 +146,7 @@ const FailureRow kRows[] = {
            c.window = 4242;  // not a window at all
            c.control = host::fake::MakeLabel(t.AddForm().form);
          },
-     .errorNumber = error::kTwoTargets,
+     .errorNumber = 4,
      .errorText =
          "The Message HWnd was not zero and the Message Control is not Nothing. Only one of these "
          "parameters may be used.",
@@ -135,14 +154,14 @@ const FailureRow kRows[] = {
      .target = TargetAfter::kUnchanged},
     {.name = "NotAWindow",
      .arrange = [](EnhancedTest&, EnhancedCall& c) { c.window = 4242; },
-     .errorNumber = error::kNotAWindow,
+     .errorNumber = 5,
      .errorText = "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a "
                   "valid window.",
      .commandLine = CommandLineAfter::kStored,
      .target = TargetAfter::kUnchanged},
     {.name = "HiddenWindow",
      .arrange = [](EnhancedTest& t, EnhancedCall& c) { c.window = t.fake.AddWindow(false); },
-     .errorNumber = error::kNotAVisibleWindow,
+     .errorNumber = 6,
      .errorText =
          "The HWnd in A_7_AB_1_MessageHWnd passed to F_7_AB_1_RunholdEnhanced is not a visible "
          "window.",
@@ -150,7 +169,7 @@ const FailureRow kRows[] = {
      .target = TargetAfter::kUnchanged},
     {.name = "ControlWithoutCaptionOrText",
      .arrange = [](EnhancedTest& t, EnhancedCall& c) { c.control = PictureOn(t.AddForm().form); },
-     .errorNumber = error::kNoCaptionOrText,
+     .errorNumber = 7,
      .errorText = "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
      .commandLine = CommandLineAfter::kStored,
      .target = TargetAfter::kControl},
@@ -168,7 +187,7 @@ const FailureRow kRows[] = {
            control->RaiseOnWritesOf(u"Text", refused);
            c.control = control;
          },
-     .errorNumber = error::kNoCaptionOrText,
+     .errorNumber = 7,
      .errorText = "The control A_7_AB_1_MessageControl does not have a Caption or Text property.",
      .commandLine = CommandLineAfter::kStored,
      .target = TargetAfter::kControl},
@@ -178,7 +197,7 @@ const FailureRow kRows[] = {
            c = t.WindowCall();
            t.fake.FailNext(host::fake::Call::kSetWindowText, 1400);
          },
-     .errorNumber = error::kSetWindowTextFailed,
+     .errorNumber = 8,
      .errorText = "An error occurred in SetWindowText with HWnd: {hwnd}\r\nSystem Error: 1400\r\n"
                   "Description:  " +
                   kInvalidWindow,
@@ -190,11 +209,12 @@ const FailureRow kRows[] = {
            c = t.WindowCall();
            c.cycleSeconds = 0;
          },
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .boxes = {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "CycleTimeNegative",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
@@ -202,45 +222,49 @@ const FailureRow kRows[] = {
            c.cycleSeconds = -1;
            c.messages = host::Variant();  // the cycle time is tested before the array
          },
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .boxes = {"The value in A_7_AB_1_MessageCycleTimeSeconds is less than 1 second."},
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "MessagesNotAnArray",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            c.messages = host::Variant::FromString(u"Please Wait.");
          },
-     .errorNumber = error::kNotAnArray,
+     .errorNumber = 9,
      .errorText =
          "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
          "Its TypeName is: 'String'.",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "MessagesEmpty",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            c.messages = host::Variant();
          },
-     .errorNumber = error::kNotAnArray,
+     .errorNumber = 9,
      .errorText =
          "The parameter A_7_AB_1_MessageArray to F_7_AB_1_RunholdEnhanced is not an array.\r\n"
          "Its TypeName is: 'Empty'.",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "MessagesUnallocated",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            c.messages = host::Variant::FromArray(host::VariantArray::Unallocated(u"String"));
          },
-     .errorNumber = error::kUnallocatedArray,
+     .errorNumber = 10,
      .errorText = "The array A_7_AB_1_MessageArray is an unallocated array.",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "FirstMessageNotAString",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
@@ -248,10 +272,11 @@ const FailureRow kRows[] = {
            c.messages = host::Variant::FromArray(host::VariantArray::OfElements(
                1, {host::Variant::FromLong(7), host::Variant::FromString(u"Please Wait.")}));
          },
-     .errorNumber = error::kNotStrings,
+     .errorNumber = 11,
      .errorText = "The array A_7_AB_1_MessageArray is an does not contains String type values.",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "MessagesWithNoElementRaise",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
@@ -260,10 +285,11 @@ const FailureRow kRows[] = {
                host::Variant::FromArray(host::VariantArray::WithBounds({{0, -1}}, u"String"));
          },
      .raises = host::run_error::kSubscriptOutOfRange,
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "TwoDimensionalMessagesRaise",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
@@ -272,10 +298,11 @@ const FailureRow kRows[] = {
                host::VariantArray::WithBounds({{0, 1}, {0, 1}}, u"String"));
          },
      .raises = host::run_error::kSubscriptOutOfRange,
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"}},
     {.name = "TimerPeriodOverflowRaises",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
@@ -283,92 +310,103 @@ const FailureRow kRows[] = {
            c.cycleSeconds = 2147484;
          },
      .raises = host::run_error::kOverflow,
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"},
+     .messages = MessagesAfter::kCopied},
     {.name = "SetTimerFails",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            t.fake.FailNext(host::fake::Call::kSetTimer, 8);
          },
-     .errorNumber = error::kSetTimerFailed,
+     .errorNumber = 17,
      .errorText = std::string("An error occurred setting the Windows Timer with SetTimer.\r\n"
                               "System Error Number: 8\r\nDescription:         ") +
                   kNotEnoughMemoryText,
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"},
+     .messages = MessagesAfter::kCopied},
     {.name = "LaunchFails",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            c.commandLine = u"NoSuchProgram.exe /x";
-           FakeHost::Launch launch;
-           launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-           launch.lastError = 2;
-           t.fake.QueueLaunch(launch);
+           t.fake.QueueLaunch(FakeHost::LaunchRaising(host::run_error::kFileNotFound, 2));
          },
-     .errorNumber = error::kLaunchFailed,
+     .errorNumber = 12,
      .errorText =
          std::string("The Shell command failed with command line \"NoSuchProgram.exe /x\"\r\n"
                      "Run Error:         53\r\nError Description: File not found\r\n"
                      "System Error:      2\r\nError Description: ") +
          kFileNotFoundText,
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"},
+     .messages = MessagesAfter::kCopied},
     {.name = "OpenProcessFails",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            t.fake.FailNext(host::fake::Call::kOpenProcess, 87);
          },
-     .errorNumber = error::kOpenProcessFailed,
+     .errorNumber = 13,
      .errorText = std::string("An error occurred with OpenProcess.\r\nSystem Error:      87\r\n"
                               "Error Description: ") +
                   kInvalidParameterText,
      .commandLine = CommandLineAfter::kStored,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing"},
+     .messages = MessagesAfter::kCopied},
     {.name = "WaitAbandoned",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            LoopWaitFailsWith(t, host::win::kWaitAbandoned);
          },
-     .errorNumber = error::kWaitAbandoned,
+     .errorNumber = 14,
      .errorText =
          std::string(
              "An error occurred with the WaitForSingleObject function call: WAIT_ABANDONED.\r\n"
              "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
      .commandLine = CommandLineAfter::kCleared,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing", kEndMessage},
+     .messages = MessagesAfter::kCopied},
     {.name = "WaitFailed",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            LoopWaitFailsWith(t, host::win::kWaitFailed);
          },
-     .errorNumber = error::kWaitFailed,
+     .errorNumber = 15,
      .errorText =
          std::string("An error occurred with the WaitForSingleObject function call: WAIT_FAILED\r\n"
                      "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
      .commandLine = CommandLineAfter::kCleared,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing", kEndMessage},
+     .messages = MessagesAfter::kCopied},
     {.name = "WaitUnexpected",
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            c = t.WindowCall();
            LoopWaitFailsWith(t, 0x1234);
          },
-     .errorNumber = error::kWaitUnexpected,
+     .errorNumber = 16,
      .errorText =
          std::string("An unexpected error occurred with the WaitForSingleObject function call.\r\n"
                      "System Error Number: 6\r\nError Description:   ") +
          kInvalidHandleText,
      .commandLine = CommandLineAfter::kCleared,
-     .target = TargetAfter::kWindow},
+     .target = TargetAfter::kWindow,
+     .targetShows = {"Initializing", kEndMessage},
+     .messages = MessagesAfter::kCopied},
     {.name = "ControlWithoutParentRaises",
      .arrange =
          [](EnhancedTest&, EnhancedCall& c) {
@@ -378,7 +416,7 @@ const FailureRow kRows[] = {
                false);
          },
      .raises = host::run_error::kNoSuchProperty,
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .commandLine = CommandLineAfter::kStored,
      .target = TargetAfter::kControlBeforeClimb},
@@ -388,7 +426,7 @@ const FailureRow kRows[] = {
            c.control = host::fake::MakeLabel(host::fake::MakeFrame(nullptr));
          },
      .raises = host::run_error::kObjectNotSet,
-     .errorNumber = error::kNone,
+     .errorNumber = 0,
      .errorText = "",
      .commandLine = CommandLineAfter::kStored,
      .target = TargetAfter::kControlBeforeClimb},
@@ -400,6 +438,7 @@ class FailureTableTest : public EnhancedTest, public ::testing::WithParamInterfa
   void LeaveEarlierWindowTarget() {
     EnhancedCall earlier = WindowCall();
     earlier.commandLine = u"Earlier.exe";
+    earlier.messages = Strings(0, {"Earlier."});
     NextProgramRunsFor(0);
     ASSERT_EQ(earlier.Run(), host::kTrue);
   }
@@ -469,6 +508,9 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
       EXPECT_EQ(U8(commandLineQueryAfter), "");
       break;
   }
+  EXPECT_EQ(TextsGivenTo(*this, call), row.targetShows);
+  EXPECT_EQ(after.messages,
+            row.messages == MessagesAfter::kCopied ? TextsOf(call.messages) : before.messages);
   EXPECT_EQ(after.targetPropertyName, before.targetPropertyName);
   // The earlier run's exit code goes with any other end; a busy refusal changes nothing.
   ASSERT_TRUE(before.exitCode.has_value());

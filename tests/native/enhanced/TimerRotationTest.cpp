@@ -112,68 +112,91 @@ TEST_F(TimerRotationTest, ShorterArrayWrapsOnItsFirstTick) {
   EXPECT_EQ(ShownDuring(second, 2), (std::vector<std::string>{"x", "y"}));
 }
 
-TEST_F(TimerRotationTest, HiddenWindowSkipsTicksWhileTheIndexAdvances) {
-  EnhancedCall call = RotatingCall(Strings(0, {"a", "b", "c", "d"}));
-  const host::WindowHandle window = call.window;
-  fake.QueuePumpAction([this] { fake.FireTimersNow(); });
-  fake.QueuePumpAction([this, window] {
-    fake.SetWindowVisible(window, false);
-    fake.FireTimersNow();
-  });
-  fake.QueuePumpAction([this] { fake.FireTimersNow(); });
-  fake.QueuePumpAction([this, window] {
-    fake.SetWindowVisible(window, true);
-    fake.FireTimersNow();
-    fake.EndProcess(LastProcessId());
-  });
-  EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(WindowWrites(window), (std::vector<std::string>{"Initializing", "b", "a"}));
-  EXPECT_TRUE(fake.MessageBoxes().empty());
-}
+// What happens to the watched window (the target window, or the form of the target
+// control) in a pump, just before that pump's tick.
+enum class BeforeTick { kNothing, kHide, kShow, kDestroy };
 
-TEST_F(TimerRotationTest, HiddenFormSkipsTicksOfItsControl) {
-  const Form form = AddForm();
-  auto textBox = host::fake::MakeTextBox(form.form, fake.AddWindow());
+struct TargetStateRow {
+  const char* name;
+  bool control;  // a text box on a form; else a window
+  std::vector<BeforeTick> pumps;
+  std::vector<std::string> shown;  // what the target took, the end message included
+};
+
+void PrintTo(const TargetStateRow& row, std::ostream* out) { *out << row.name; }
+
+class TargetStateTest : public TimerRotationTest,
+                        public ::testing::WithParamInterface<TargetStateRow> {};
+
+// A tick skips a hidden or vanished target and its index moves on all the same; the end
+// message is written with no look at the window or the form, so a hidden one takes it.
+const TargetStateRow kTargetStateRows[] = {
+    {"WindowHiddenThenShown",
+     false,
+     {BeforeTick::kNothing, BeforeTick::kHide, BeforeTick::kNothing, BeforeTick::kShow},
+     {"Initializing", "b", "a", kEndMessage}},
+    {"WindowHiddenAtTheEnd",
+     false,
+     {BeforeTick::kNothing, BeforeTick::kHide},
+     {"Initializing", "b", kEndMessage}},
+    {"WindowDestroyed", false, {BeforeTick::kDestroy, BeforeTick::kNothing}, {"Initializing"}},
+    {"FormHiddenThenShown",
+     true,
+     {BeforeTick::kNothing, BeforeTick::kHide, BeforeTick::kShow},
+     {"Initializing", "b", "d", kEndMessage}},
+    {"FormHiddenAtTheEnd",
+     true,
+     {BeforeTick::kNothing, BeforeTick::kHide},
+     {"Initializing", "b", kEndMessage}},
+    {"FormDestroyed",
+     true,
+     {BeforeTick::kDestroy, BeforeTick::kNothing},
+     {"Initializing", kEndMessage}},
+};
+
+TEST_P(TargetStateTest, TicksSkipWhatIsHiddenOrGoneAndTheEndMessageIsWrittenRegardless) {
+  const TargetStateRow& row = GetParam();
   EnhancedCall call = RotatingCall(Strings(0, {"a", "b", "c", "d"}));
-  call.window = 0;
-  call.control = textBox;
-  fake.QueuePumpAction([this] { fake.FireTimersNow(); });
-  fake.QueuePumpAction([this, &form] {
-    fake.SetWindowVisible(form.window, false);
-    fake.FireTimersNow();
-  });
-  fake.QueuePumpAction([this, &form] {
-    fake.SetWindowVisible(form.window, true);
-    fake.FireTimersNow();
-    fake.EndProcess(LastProcessId());
-  });
-  EXPECT_EQ(call.Run(), host::kTrue);
-  std::vector<std::string> shown;
-  for (const FakeObject::Write& write : textBox->Writes()) {
-    EXPECT_EQ(write.name, u"Text");
-    shown.push_back(U8(write.value));
+  call.endMessage = T(kEndMessage);
+  std::shared_ptr<FakeObject> textBox;
+  host::WindowHandle watched = call.window;
+  if (row.control) {
+    const Form form = AddForm();
+    textBox = host::fake::MakeTextBox(form.form, fake.AddWindow());
+    call.window = 0;
+    call.control = textBox;
+    watched = form.window;
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"Initializing", "b", "d"}));
-}
-
-TEST_F(TimerRotationTest, VanishedWindowGivesSilentTicks) {
-  EnhancedCall call = RotatingCall(StatusTexts());
-  call.endMessage = T(kEndMessage);  // its write is not tested either
-  const host::WindowHandle window = call.window;
-  fake.QueuePumpAction([this, window] {
-    fake.DestroyWindow(window);
-    fake.FireTimersNow();
-  });
-  fake.QueuePumpAction([this] {
-    fake.FireTimersNow();
-    fake.EndProcess(LastProcessId());
-  });
+  for (std::size_t pump = 0; pump < row.pumps.size(); ++pump) {
+    const bool last = pump + 1 == row.pumps.size();
+    fake.QueuePumpAction([this, watched, last, change = row.pumps[pump]] {
+      if (change == BeforeTick::kHide) fake.SetWindowVisible(watched, false);
+      if (change == BeforeTick::kShow) fake.SetWindowVisible(watched, true);
+      if (change == BeforeTick::kDestroy) fake.DestroyWindow(watched);
+      fake.FireTimersNow();
+      if (last) fake.EndProcess(LastProcessId());
+    });
+  }
   EXPECT_EQ(call.Run(), host::kTrue);
   EXPECT_EQ(call.errorNumber, error::kNone);
-  EXPECT_EQ(WindowWrites(window), (std::vector<std::string>{"Initializing"}));
+  std::vector<std::string> shown;
+  if (row.control) {
+    for (const FakeObject::Write& write : textBox->Writes()) {
+      EXPECT_EQ(write.name, u"Text");
+      shown.push_back(U8(write.value));
+    }
+  } else {
+    shown = WindowWrites(watched);
+  }
+  EXPECT_EQ(shown, row.shown);
   EXPECT_TRUE(fake.MessageBoxes().empty());
   ExpectHandlesAndTimersBalanced();
 }
+
+INSTANTIATE_TEST_SUITE_P(Enhanced, TargetStateTest, ::testing::ValuesIn(kTargetStateRows),
+                         [](const ::testing::TestParamInfo<TargetStateRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(TimerRotationTest, FailedWriteShowsABoxAndTheNextTickTriesAgain) {
   EnhancedCall call = RotatingCall(Strings(0, {"a", "b", "c"}));

@@ -161,9 +161,7 @@ TEST_F(WaitAndCancelTest, CancelPendingWhenTheFirstWaitSeesTheEndStillSuppresses
 TEST_F(WaitAndCancelTest, CancelPendingStaysPendingAfterALaunchFailure) {
   F_7_AB_1_CancelRunholdEnhanced();
   EnhancedCall call = WindowCall();
-  FakeHost::Launch launch;
-  launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-  fake.QueueLaunch(launch);
+  fake.QueueLaunch(FakeHost::LaunchRaising());
   EXPECT_EQ(call.Run(), host::kFalse);
   EXPECT_EQ(call.errorNumber, error::kLaunchFailed);
   EXPECT_EQ(CurrentModuleState().cancelRequested, host::kTrue);
@@ -212,6 +210,29 @@ INSTANTIATE_TEST_SUITE_P(Enhanced, WaitErrorTest,
                                            WaitErrorRow{host::win::kWaitFailed, error::kWaitFailed},
                                            WaitErrorRow{1, error::kWaitUnexpected},
                                            WaitErrorRow{0x103, error::kWaitUnexpected}));
+
+// Of the first wait only a success counts: any other answer, an error included, leads
+// into the loop, whose own wait then sees the program end.
+class FirstWaitTest : public WaitAndCancelTest,
+                      public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(FirstWaitTest, AnythingButSuccessGoesOnIntoTheLoop) {
+  EnhancedCall call = WindowCall();
+  NextProgramRunsFor(700);
+  fake.AnswerNextOddly(host::fake::Call::kWaitForSingleObject, {{GetParam(), 6}});
+  EXPECT_EQ(call.Run(), host::kTrue);
+  EXPECT_EQ(call.errorNumber, error::kNone);
+  EXPECT_EQ(call.errorText, u"");
+  EXPECT_EQ(fake.WaitCount(), 2);
+  EXPECT_EQ(fake.PumpCount(), 1);
+  EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing", kEndMessage}));
+  ExpectIdleAfterCommonEnd();
+  ExpectHandlesAndTimersBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Enhanced, FirstWaitTest,
+                         ::testing::Values(host::win::kWaitTimeout, host::win::kWaitAbandoned,
+                                           host::win::kWaitFailed, 1u, 0x103u));
 
 TEST_F(WaitAndCancelTest, KillTimerFailureShowsItsBoxAndTheCleanUpGoesOn) {
   EnhancedCall call = WindowCall();

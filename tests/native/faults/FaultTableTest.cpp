@@ -80,19 +80,6 @@ struct FakeRun {
   CheckedCalls calls{fake};
 };
 
-FakeHost::Launch EndsAfter(std::uint32_t lifetimeMs) {
-  FakeHost::Launch launch;
-  launch.lifetimeMs = lifetimeMs;
-  return launch;
-}
-
-FakeHost::Launch LaunchRaises(std::int32_t number, std::int32_t lastError) {
-  FakeHost::Launch launch;
-  launch.error = host::StandardRuntimeError(number);
-  launch.lastError = lastError;
-  return launch;
-}
-
 host::Variant StatusTexts() {
   std::vector<host::Variant> texts;
   for (const char16_t* text : {u"Please Wait.", u"Running Notepad.", u"Close NotePad when done."}) {
@@ -132,13 +119,13 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.nam
 const Scenario kScenarios[] = {
     {"SimpleRunSeesItsProgramEnd",
      [](FakeRun& run) {
-       run.fake.QueueLaunch(EndsAfter(1700));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(1700));
        run.calls.Simple(u"app.exe");
      }},
     {"SimpleBlankCommandLine", [](FakeRun& run) { run.calls.Simple(u"   "); }},
     {"SimpleLaunchFailure",
      [](FakeRun& run) {
-       run.fake.QueueLaunch(LaunchRaises(53, 2));
+       run.fake.QueueLaunch(FakeHost::LaunchRaising());
        run.calls.Simple(u"missing.exe");
      }},
     {"SimpleOpenProcessFailure",
@@ -154,27 +141,27 @@ const Scenario kScenarios[] = {
      }},
     {"SimpleCancelFromAHandler",
      [](FakeRun& run) {
-       run.fake.QueueLaunch(EndsAfter(5000));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(5000));
        run.fake.QueuePumpAction([] { modRunholdSimple::F_7_AB_1_CancelRunholdSimple(); });
        run.calls.Simple(u"app.exe");
      }},
     {"SimpleNestedRunFromAHandler",
      [](FakeRun& run) {
-       run.fake.QueueLaunch(EndsAfter(2500));
-       run.fake.QueueLaunch(EndsAfter(1200));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(2500));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(1200));
        run.fake.QueuePumpAction([&run] { run.calls.Simple(u"inner.exe"); });
        run.calls.Simple(u"outer.exe");
      }},
     {"EnhancedWindowTargetRun",
      [](FakeRun& run) {
        EnhancedArgs args = WindowTarget(run);
-       run.fake.QueueLaunch(EndsAfter(2600));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(2600));
        run.calls.Enhanced(args);
      }},
     {"EnhancedControlTargetRun",
      [](FakeRun& run) {
        EnhancedArgs args = ControlTarget(run);
-       run.fake.QueueLaunch(EndsAfter(2600));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(2600));
        run.calls.Enhanced(args);
      }},
     {"EnhancedCycleTimeBelowOneSecond",
@@ -192,7 +179,7 @@ const Scenario kScenarios[] = {
     {"EnhancedLaunchFailure",
      [](FakeRun& run) {
        EnhancedArgs args = WindowTarget(run);
-       run.fake.QueueLaunch(LaunchRaises(53, 2));
+       run.fake.QueueLaunch(FakeHost::LaunchRaising());
        run.calls.Enhanced(args);
      }},
     {"EnhancedOpenProcessFailure",
@@ -212,7 +199,7 @@ const Scenario kScenarios[] = {
      [](FakeRun& run) {
        EnhancedArgs args = WindowTarget(run);
        run.fake.InjectFault(Call::kSetWindowText, 2, Failure(5));  // the first tick's
-       run.fake.QueueLaunch(EndsAfter(1600));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(1600));
        run.calls.Enhanced(args);
      }},
     {"EnhancedKillTimerFailureBoxWithATickInsideIt",
@@ -221,14 +208,14 @@ const Scenario kScenarios[] = {
        run.fake.FailNext(Call::kKillTimer, 87);
        // The timer that could not be stopped ticks on while its box is open.
        run.fake.QueueMessageBoxAction([&run] { run.fake.FireTimersNow(); });
-       run.fake.QueueLaunch(EndsAfter(1100));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(1100));
        run.calls.Enhanced(args);
      }},
     {"EnhancedRefusesANestedCallRunsASimpleOneAndIsCancelled",
      [](FakeRun& run) {
        EnhancedArgs args = ControlTarget(run);
-       run.fake.QueueLaunch(EndsAfter(4000));
-       run.fake.QueueLaunch(EndsAfter(700));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(4000));
+       run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(700));
        run.fake.QueuePumpAction([&run] {
          EnhancedArgs second = WindowTarget(run);
          run.calls.Enhanced(second);  // refused: one program at a time
@@ -294,14 +281,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, FaultTableTest, ::testing::ValuesIn(kScenarios),
 // about, and the next run starts clean.
 TEST(FaultFindingsTest, OutOfMemoryInTheSimpleWaitLeavesNoRunBehind) {
   FakeRun run;
-  run.fake.QueueLaunch(EndsAfter(5000));
+  run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(5000));
   run.fake.InjectFault(Call::kPumpEvents, 2, kOutOfMemory);
   EXPECT_THROW(modRunholdSimple::F_7_AB_1_RunholdSimple(u"app.exe"), std::bad_alloc);
   EXPECT_EQ(modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning(), host::kFalse);
   EXPECT_EQ(modRunholdSimple::F_7_AB_1_RunholdSimpleCommandLine(), u"");
   EXPECT_EQ(run.fake.OpenHandleCount(), 0);
 
-  run.fake.QueueLaunch(EndsAfter(100));
+  run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(100));
   EXPECT_EQ(modRunholdSimple::F_7_AB_1_RunholdSimple(u"next.exe"), host::kTrue);
 }
 
@@ -310,7 +297,7 @@ TEST(FaultFindingsTest, OutOfMemoryInTheSimpleWaitLeavesNoRunBehind) {
 TEST(FaultFindingsTest, OutOfMemoryInTheKillTimerBoxAfterAFailedStartLeavesTheUnitIdle) {
   FakeRun run;
   EnhancedArgs args = WindowTarget(run);
-  run.fake.QueueLaunch(LaunchRaises(53, 2));
+  run.fake.QueueLaunch(FakeHost::LaunchRaising());
   run.fake.FailNext(Call::kKillTimer, 87);
   run.fake.InjectFault(Call::kShowMessageBox, 1, kOutOfMemory);
   EXPECT_THROW(modRunholdEnhanced::F_7_AB_1_RunholdEnhanced(
@@ -322,7 +309,7 @@ TEST(FaultFindingsTest, OutOfMemoryInTheKillTimerBoxAfterAFailedStartLeavesTheUn
       << "a failed start keeps its command line";
 
   EnhancedArgs next = WindowTarget(run);
-  run.fake.QueueLaunch(EndsAfter(100));
+  run.fake.QueueLaunch(FakeHost::ProgramEndingAfter(100));
   EXPECT_EQ(run.calls.Enhanced(next), host::kTrue);
   EXPECT_EQ(next.errorNumber, modRunholdEnhanced::error::kNone);
 }

@@ -17,7 +17,7 @@ namespace win = host::win;
 
 TEST(FakeHostTest, WaitEndsWhenTheProcessEndsAndAdvancesTheClockOnlyThatFar) {
   FakeHost fake;
-  fake.QueueLaunch({0, std::nullopt, 0, 1200});
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(1200));
   const auto pid = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
   const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, pid);
   ASSERT_NE(handle, 0u);
@@ -37,7 +37,7 @@ TEST(FakeHostTest, WaitEndsWhenTheProcessEndsAndAdvancesTheClockOnlyThatFar) {
 
 TEST(FakeHostTest, ScriptedWaitsComeFirstAndStillTakeTheirTimeout) {
   FakeHost fake;
-  fake.QueueLaunch({0, std::nullopt, 0, 100});
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(100));
   const auto pid = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
   const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, pid);
 
@@ -93,7 +93,7 @@ TEST(FakeHostTest, UnknownHandlesFailWithInvalidHandle) {
 // scripted launch stays queued for the next one.
 TEST(FakeHostTest, RefusesACommandLineLongerThanTheSystemTakes) {
   FakeHost fake;
-  fake.QueueLaunch({0, std::nullopt, 0, 100});
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(100));
   const host::Text tooLong(win::kMaxCommandLineLength + 1, u'x');
   EXPECT_EQ(RuntimeErrorNumberOf([&] { fake.LaunchProgram(tooLong); }),
             host::run_error::kInvalidProcedureCall);
@@ -186,7 +186,7 @@ using host::fake::Fault;
 // injection, once, the first injection for a call winning, and every call logged.
 TEST(FakeHostTest, InjectedFaultsHitTheNthCallOfTheirKindOnce) {
   FakeHost fake;
-  fake.QueueLaunch({0, std::nullopt, 0, 100000});
+  fake.QueueLaunch(FakeHost::ProgramEndingAfter(100000));
   const auto pid = static_cast<std::uint32_t>(fake.LaunchProgram(u"child.exe"));
   const host::ProcessHandle handle = fake.OpenProcess(win::kSynchronize, false, pid);
   fake.WaitForSingleObject(handle, 500);

@@ -127,19 +127,6 @@ class OrderRun {
   std::vector<Seen> seen_;
 };
 
-FakeHost::Launch EndsAfter(std::uint32_t lifetimeMs) {
-  FakeHost::Launch launch;
-  launch.lifetimeMs = lifetimeMs;
-  return launch;
-}
-
-FakeHost::Launch LaunchRaises() {
-  FakeHost::Launch launch;
-  launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-  launch.lastError = win::kErrorFileNotFound;
-  return launch;
-}
-
 struct OrderRow {
   const char* name;
   Unit unit;
@@ -184,7 +171,7 @@ const OrderRow kRows[] = {
     // Running from the open on: the open-failure box is shown while the unit says it runs,
     // with its line, and the handle is closed before the state is cleared.
     {"SimpleSeesItsProgramEndInTheLoop", Unit::kSimple,
-     [](OrderRun& r) { r.fake.QueueLaunch(EndsAfter(700)); r.Simple(u"app.exe"); },
+     [](OrderRun& r) { r.fake.QueueLaunch(FakeHost::ProgramEndingAfter(700)); r.Simple(u"app.exe"); },
      host::kTrue,
      {{kLaunch, kIdle, kNoCancel, "app.exe"},
       {kOpen, kRunning, kNoCancel, "app.exe"},
@@ -222,7 +209,7 @@ const OrderRow kRows[] = {
     {"SimplePendingCancelAndTheProgramEndsInTheFirstWait", Unit::kSimple,
      [](OrderRun& r) {
        modRunholdSimple::F_7_AB_1_CancelRunholdSimple();
-       r.fake.QueueLaunch(EndsAfter(100));
+       r.fake.QueueLaunch(FakeHost::ProgramEndingAfter(100));
        r.Simple(u"app.exe");
      },
      host::kTrue,
@@ -233,7 +220,7 @@ const OrderRow kRows[] = {
       {kClose, kRunning, kCancelPending, "app.exe"},
       {kAfter, kIdle, kNoCancel, ""}}},
     {"SimpleLaunchFailureBoxBeforeRunning", Unit::kSimple,
-     [](OrderRun& r) { r.fake.QueueLaunch(LaunchRaises()); r.Simple(u"app.exe"); },
+     [](OrderRun& r) { r.fake.QueueLaunch(FakeHost::LaunchRaising()); r.Simple(u"app.exe"); },
      host::kFalse,
      {{kLaunch, kIdle, kNoCancel, "app.exe"},
       {kBox, kIdle, kNoCancel, "app.exe"},
@@ -241,7 +228,7 @@ const OrderRow kRows[] = {
     // The end message once the flag is down, then the handle, then the timer; the line
     // and the cancel flag go last.
     {"EnhancedSeesItsProgramEndInTheLoop", Unit::kEnhanced,
-     [](OrderRun& r) { r.fake.QueueLaunch(EndsAfter(700)); r.Enhanced(u"Status."); },
+     [](OrderRun& r) { r.fake.QueueLaunch(FakeHost::ProgramEndingAfter(700)); r.Enhanced(u"Status."); },
      host::kTrue,
      Then(EnhancedStart(kNoCancel),
           {{kLaunch, kRunning, kNoCancel, "app.exe", "Status."},
@@ -256,7 +243,7 @@ const OrderRow kRows[] = {
            {kAfter, kIdle, kNoCancel, "", "Status."}})},
     {"EnhancedCancelledEndsTheTimerBeforeClearingTheCancel", Unit::kEnhanced,
      [](OrderRun& r) {
-       r.fake.QueueLaunch(EndsAfter(5000));
+       r.fake.QueueLaunch(FakeHost::ProgramEndingAfter(5000));
        r.fake.QueuePumpAction([] { modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced(); });
        r.Enhanced(u"Status.");
      },
@@ -272,7 +259,7 @@ const OrderRow kRows[] = {
            {kAfter, kIdle, kNoCancel, "", "Status."}})},
     {"EnhancedKillTimerBoxAtTheCommonEndWhileIdle", Unit::kEnhanced,
      [](OrderRun& r) {
-       r.fake.QueueLaunch(EndsAfter(100));
+       r.fake.QueueLaunch(FakeHost::ProgramEndingAfter(100));
        r.fake.FailNext(Call::kKillTimer, 87);
        r.Enhanced(u"Status.");
      },
@@ -291,7 +278,7 @@ const OrderRow kRows[] = {
     // A failed start ends the timer while the unit still runs: its box says so.
     {"EnhancedStartFailureEndsTheTimerWhileRunning", Unit::kEnhanced,
      [](OrderRun& r) {
-       r.fake.QueueLaunch(LaunchRaises());
+       r.fake.QueueLaunch(FakeHost::LaunchRaising());
        r.fake.FailNext(Call::kKillTimer, 87);
        r.Enhanced(u"Status.");
      },
@@ -321,7 +308,7 @@ const OrderRow kRows[] = {
     // The period overflows once the new texts are stored: nothing started, no timer.
     {"EnhancedPeriodOverflowAfterTheMessagesAreReplaced", Unit::kEnhanced,
      [](OrderRun& r) {
-       r.fake.QueueLaunch(EndsAfter(0));
+       r.fake.QueueLaunch(FakeHost::ProgramEndingAfter(0));
        r.Enhanced(u"Earlier.");
        r.Enhanced(u"Overflowing.", 2147484);
      },

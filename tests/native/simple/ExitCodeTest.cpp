@@ -23,13 +23,6 @@ namespace win = host::win;
 
 constexpr std::uint32_t kEarlierCode = 42;
 
-FakeHost::Launch Ends(std::uint32_t lifetimeMs, std::uint32_t exitCode) {
-  FakeHost::Launch launch;
-  launch.lifetimeMs = lifetimeMs;
-  launch.exitCode = exitCode;
-  return launch;
-}
-
 // The query's answer as a test reads it: nullopt for Empty, else the Long it holds.
 std::optional<std::int32_t> ExitCode() {
   const host::Variant code = F_7_AB_1_RunholdSimpleExitCode();
@@ -60,30 +53,32 @@ struct EndRow {
 void PrintTo(const EndRow& row, std::ostream* out) { *out << row.name; }
 
 const EndRow kEnds[] = {
-    {"EndsWithinTheFirstWait", [](FakeHost& f) { f.QueueLaunch(Ends(100, 3)); }, u"app.exe",
+    {"EndsWithinTheFirstWait",
+     [](FakeHost& f) { f.QueueLaunch(FakeHost::ProgramEndingAfter(100, 3)); }, u"app.exe",
      host::kTrue, 3},
-    {"EndsInTheLoop", [](FakeHost& f) { f.QueueLaunch(Ends(1700, 0)); }, u"app.exe", host::kTrue,
-     0},
+    {"EndsInTheLoop", [](FakeHost& f) { f.QueueLaunch(FakeHost::ProgramEndingAfter(1700, 0)); },
+     u"app.exe", host::kTrue, 0},
     {"CodeAboveTheLongRangeReadsNegative",
-     [](FakeHost& f) { f.QueueLaunch(Ends(900, 0xFFFFFFFE)); }, u"app.exe", host::kTrue, -2},
+     [](FakeHost& f) { f.QueueLaunch(FakeHost::ProgramEndingAfter(900, 0xFFFFFFFE)); }, u"app.exe",
+     host::kTrue, -2},
     {"CodeThatLooksLikeStillActiveIsTheProgramsOwn",
-     [](FakeHost& f) { f.QueueLaunch(Ends(900, win::kStillActive)); }, u"app.exe", host::kTrue,
-     259},
+     [](FakeHost& f) { f.QueueLaunch(FakeHost::ProgramEndingAfter(900, win::kStillActive)); },
+     u"app.exe", host::kTrue, 259},
     {"CancelInThePumpOfTheWaitThatSawTheEnd",
      [](FakeHost& f) {
-       f.QueueLaunch(Ends(700, 5));
+       f.QueueLaunch(FakeHost::ProgramEndingAfter(700, 5));
        f.QueuePumpAction([] { F_7_AB_1_CancelRunholdSimple(); });
      },
      u"app.exe", host::kTrue, 5},
     {"Cancelled",
      [](FakeHost& f) {
-       f.QueueLaunch(Ends(5000, 5));
+       f.QueueLaunch(FakeHost::ProgramEndingAfter(5000, 5));
        f.QueuePumpAction([] { F_7_AB_1_CancelRunholdSimple(); });
      },
      u"app.exe", host::kFalse, std::nullopt},
     {"PendingCancel",
      [](FakeHost& f) {
-       f.QueueLaunch(Ends(5000, 5));
+       f.QueueLaunch(FakeHost::ProgramEndingAfter(5000, 5));
        F_7_AB_1_CancelRunholdSimple();
      },
      u"app.exe", host::kFalse, std::nullopt},
@@ -95,17 +90,12 @@ const EndRow kEnds[] = {
      u"app.exe", host::kFalse, std::nullopt},
     {"NoHandleToWaitOn", [](FakeHost& f) { f.FailNext(Call::kOpenProcess, 5); }, u"app.exe",
      host::kFalse, std::nullopt},
-    {"StartFails",
-     [](FakeHost& f) {
-       FakeHost::Launch launch;
-       launch.error = host::StandardRuntimeError(host::run_error::kFileNotFound);
-       f.QueueLaunch(launch);
-     },
-     u"missing.exe", host::kFalse, std::nullopt},
+    {"StartFails", [](FakeHost& f) { f.QueueLaunch(FakeHost::LaunchRaising()); }, u"missing.exe",
+     host::kFalse, std::nullopt},
     {"Blank", [](FakeHost&) {}, u"  ", host::kFalse, std::nullopt},
     {"SystemCannotTellTheCode",
      [](FakeHost& f) {
-       f.QueueLaunch(Ends(100, 3));
+       f.QueueLaunch(FakeHost::ProgramEndingAfter(100, 3));
        f.InjectFault(Call::kGetExitCodeProcess, 1, {.lastError = 5});
      },
      u"app.exe", host::kTrue, std::nullopt},
@@ -116,7 +106,7 @@ class SimpleExitCodeEndTest : public SimpleExitCodeTest,
 
 TEST_P(SimpleExitCodeEndTest, EachEndLeavesItsOwnCodeOrNone) {
   const EndRow& row = GetParam();
-  fake_.QueueLaunch(Ends(0, kEarlierCode));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(0, kEarlierCode));
   ASSERT_EQ(F_7_AB_1_RunholdSimple(u"earlier.exe"), host::kTrue);
   ASSERT_EQ(ExitCode(), static_cast<std::int32_t>(kEarlierCode));
 
@@ -136,14 +126,14 @@ TEST_F(SimpleExitCodeTest, NoneBeforeAnyRunAndARunAfterAFailedOneHasItsCode) {
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), host::kFalse);
   EXPECT_EQ(ExitCode(), std::nullopt);
 
-  fake_.QueueLaunch(Ends(1200, 7));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(1200, 7));
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), host::kTrue);
   EXPECT_EQ(ExitCode(), 7);
 }
 
 // Read from the handle the unit waited on, before it let that handle go.
 TEST_F(SimpleExitCodeTest, AsksTheHandleItWaitedOnBeforeClosingIt) {
-  fake_.QueueLaunch(Ends(100, 3));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(100, 3));
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), host::kTrue);
   const std::vector<Call>& log = fake_.CallLog();
   ASSERT_GE(log.size(), 2u);
@@ -152,8 +142,8 @@ TEST_F(SimpleExitCodeTest, AsksTheHandleItWaitedOnBeforeClosingIt) {
 }
 
 TEST_F(SimpleExitCodeTest, NestedCallsCodeShowsUntilTheOuterCallEnds) {
-  fake_.QueueLaunch(Ends(3000, 9));
-  fake_.QueueLaunch(Ends(0, 4));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(3000, 9));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(0, 4));
   std::optional<std::int32_t> seenAfterNested;
   fake_.QueuePumpAction([&] {
     EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), host::kTrue);
@@ -164,8 +154,8 @@ TEST_F(SimpleExitCodeTest, NestedCallsCodeShowsUntilTheOuterCallEnds) {
   EXPECT_EQ(ExitCode(), 9);
 
   // An outer call cancelled after a nested one ended leaves none.
-  fake_.QueueLaunch(Ends(5000, 9));
-  fake_.QueueLaunch(Ends(0, 4));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(5000, 9));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(0, 4));
   fake_.QueuePumpAction([] {
     F_7_AB_1_RunholdSimple(u"inner.exe");
     F_7_AB_1_CancelRunholdSimple();

@@ -27,12 +27,6 @@ namespace win = host::win;
 
 constexpr std::uint32_t kNeverEnds = 0xFFFFFFFF;
 
-FakeHost::Launch EndsAfter(std::uint32_t lifetimeMs) {
-  FakeHost::Launch launch;
-  launch.lifetimeMs = lifetimeMs;
-  return launch;
-}
-
 void ExpectState(const ModuleState& expected) {
   const ModuleState& actual = modRunholdSimple::CurrentModuleState();
   EXPECT_EQ(actual.cancelRequested, expected.cancelRequested) << "cancel flag";
@@ -134,7 +128,7 @@ std::vector<FailureCase> FailureCases() {
        .waits = 0},
       {.name = "TabsOnlyAreNotBlank",
        .commandLine = u"\t\t",
-       .arrange = [](FakeHost& fake) { fake.QueueLaunch(EndsAfter(100)); },
+       .arrange = [](FakeHost& fake) { fake.QueueLaunch(FakeHost::ProgramEndingAfter(100)); },
        .result = kTrue,
        .prompts = {},
        .stateAfter = kIdle,
@@ -145,10 +139,7 @@ std::vector<FailureCase> FailureCases() {
        .arrange =
            [](FakeHost& fake) {
              RequestCancel();
-             FakeHost::Launch launch;
-             launch.error = host::RuntimeError(53, u"File not found");
-             launch.lastError = 2;
-             fake.QueueLaunch(launch);
+             fake.QueueLaunch(FakeHost::LaunchRaising());
            },
        .result = kFalse,
        .prompts = {u"An error occurred with the Shell command: \r\n\"  missing.exe \"\r\n"
@@ -252,8 +243,8 @@ std::vector<FailureCase> FailureCases() {
        .commandLine = u"outer.exe",
        .arrange =
            [](FakeHost& fake) {
-             fake.QueueLaunch(EndsAfter(3000));
-             fake.QueueLaunch(EndsAfter(1200));
+             fake.QueueLaunch(FakeHost::ProgramEndingAfter(3000));
+             fake.QueueLaunch(FakeHost::ProgramEndingAfter(1200));
              fake.QueuePumpAction([] {  // the outer run's first pump
                EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), u"outer.exe");
                EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kTrue);
@@ -275,8 +266,8 @@ std::vector<FailureCase> FailureCases() {
        .commandLine = u"outer.exe",
        .arrange =
            [](FakeHost& fake) {
-             fake.QueueLaunch(EndsAfter(3000));
-             fake.QueueLaunch(EndsAfter(kNeverEnds));
+             fake.QueueLaunch(FakeHost::ProgramEndingAfter(3000));
+             fake.QueueLaunch(FakeHost::ProgramEndingAfter(kNeverEnds));
              fake.QueuePumpAction([] { EXPECT_EQ(F_7_AB_1_RunholdSimple(u"inner.exe"), kFalse); });
              fake.QueuePumpAction(RequestCancel);
            },
@@ -318,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SimpleFailureTest, ::testing::ValuesIn(FailureCa
 // ---- Runs that see their program end.
 
 TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitIsTrueWithoutAPump) {
-  fake_.QueueLaunch(EndsAfter(200));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(200));
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"quick.exe"), kTrue);
 
@@ -336,7 +327,7 @@ TEST_F(SimpleTest, ProgramEndingWithinTheFirstWaitIsTrueWithoutAPump) {
 
 TEST_F(SimpleTest, SeveralSecondRunAnswersTheQueriesWhileItWaits) {
   const Text commandLine = u" notepad.exe  ";
-  fake_.QueueLaunch(EndsAfter(3200));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(3200));
   std::vector<std::pair<Boolean, Text>> seenInPumps;
   fake_.SetEveryPumpAction([&] {
     seenInPumps.emplace_back(F_7_AB_1_IsRunholdSimpleRunning(),
@@ -360,7 +351,7 @@ TEST_F(SimpleTest, SeveralSecondRunAnswersTheQueriesWhileItWaits) {
 }
 
 TEST_F(SimpleTest, CancelInThePumpOfAWaitThatReportedTheEndStillGivesTrue) {
-  fake_.QueueLaunch(EndsAfter(700));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(700));
   fake_.QueuePumpAction(RequestCancel);
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kTrue);
@@ -387,7 +378,7 @@ TEST_F(SimpleTest, WaitFailureReportsTheLastErrorLeftByThePump) {
 }
 
 TEST_F(SimpleTest, ARunTimeErrorOutOfThePumpDoesNotReachTheCaller) {
-  fake_.QueueLaunch(EndsAfter(1200));
+  fake_.QueueLaunch(FakeHost::ProgramEndingAfter(1200));
   fake_.QueuePumpAction([] { throw host::RuntimeError(5, u"Invalid procedure call or argument"); });
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kTrue);
