@@ -8,8 +8,8 @@ void EndThreadModes(HWND form) {
   // A title-bar move (GUI_INMOVESIZE) and a held close box both track the mouse with
   // the capture set, in a loop that ends only at a left button's release or, when
   // moving, Escape: releasing the capture alone leaves either waiting.
-  const bool tracksTheMouse = ::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) != FALSE &&
-                              thread.hwndCapture != nullptr;
+  const bool tracksTheMouse =
+      ::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) != FALSE && thread.hwndCapture != nullptr;
   if (form != nullptr) ::SendMessageW(form, WM_CANCELMODE, 0, 0);
   ::EndMenu();
   ::ReleaseCapture();

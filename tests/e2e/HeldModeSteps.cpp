@@ -51,8 +51,7 @@ void HoldTitleBarAndDrag(Session& session, HWND window, const std::wstring& whos
     const GUITHREADINFO state = GuiStateOf(window);
     return (state.flags & GUI_INMOVESIZE) != 0 && state.hwndMoveSize == window;
   });
-  Say(L"holding " + whose + L" by its title bar, dragged " + std::to_wstring(kDragPixels) +
-      L" px");
+  Say(L"holding " + whose + L" by its title bar, dragged " + std::to_wstring(kDragPixels) + L" px");
 }
 
 // The program's box on the screen now, which a scenario has seen already.
