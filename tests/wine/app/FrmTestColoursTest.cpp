@@ -226,15 +226,14 @@ testing::AssertionResult ClearOfTheEdges(HWND window, const CaptionInk& ink) {
   RECT client{};
   ::GetClientRect(window, &client);
   const WindowKind kind = wine_test::KindOfWindow(window);
-  const bool startsAtTheLeft =
-      kind == WindowKind::Label || kind == WindowKind::TextBox;
+  const bool startsAtTheLeft = kind == WindowKind::Label || kind == WindowKind::TextBox;
   const bool clear = (startsAtTheLeft || (ink.bounds.left > 0 && ink.bounds.top > 0)) &&
                      ink.bounds.right < client.right && ink.bounds.bottom < client.bottom;
   if (clear) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "the ink (" << ink.bounds.left << ", " << ink.bounds.top
-                                     << ") to (" << ink.bounds.right << ", " << ink.bounds.bottom
-                                     << ") touches the edge of " << client.right << " x "
-                                     << client.bottom;
+  return testing::AssertionFailure()
+         << "the ink (" << ink.bounds.left << ", " << ink.bounds.top << ") to (" << ink.bounds.right
+         << ", " << ink.bounds.bottom << ") touches the edge of " << client.right << " x "
+         << client.bottom;
 }
 
 // A control of the same class, style, text, font and size in a plain window of the
