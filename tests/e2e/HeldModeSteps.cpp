@@ -54,6 +54,13 @@ void HoldTitleBarAndDrag(Session& session, HWND window, const std::wstring& whos
   Say(L"holding " + whose + L" by its title bar, dragged " + std::to_wstring(kDragPixels) + L" px");
 }
 
+// The mouse acts on the window in front, once the system has put it there (a Notepad
+// just started or moved can still be taking the front).
+void BringToFront(HWND window, const std::wstring& whose) {
+  ::SetForegroundWindow(window);
+  WaitFor(whose + L" in front", [&] { return ::GetForegroundWindow() == window; });
+}
+
 // The program's box on the screen now, which a scenario has seen already.
 HWND ShownBoxOf(DWORD program) {
   for (HWND box : MessageBoxesOf(program)) {
@@ -71,11 +78,11 @@ Step EnterHeldMode(HeldMode mode) {
     MoveNotepadsBeside(session.notepads, form.Window());
     switch (mode) {
       case HeldMode::TitleBar:
-        ::SetForegroundWindow(form.Window());
+        BringToFront(form.Window(), L"the form");
         HoldTitleBarAndDrag(session, form.Window(), L"the form");
         break;
       case HeldMode::CloseBox: {
-        ::SetForegroundWindow(form.Window());
+        BringToFront(form.Window(), L"the form");
         LeftDownAt(form.CloseBoxPoint());
         session.leftButtonHeld = true;
         WaitFor(L"the close box to be held",
@@ -85,12 +92,12 @@ Step EnterHeldMode(HeldMode mode) {
       }
       case HeldMode::QuestionTitleBar: {
         const HWND question = ShownBoxOf(session.ProgramId());
-        ::SetForegroundWindow(question);
+        BringToFront(question, L"the question");
         HoldTitleBarAndDrag(session, question, L"the question");
         break;
       }
       case HeldMode::Text1ContextMenu: {
-        ::SetForegroundWindow(form.Window());
+        BringToFront(form.Window(), L"the form");
         RECT box{};
         ::GetWindowRect(form.Control(u"Text1"), &box);
         RightClickAt({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
