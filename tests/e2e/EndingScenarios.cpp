@@ -12,7 +12,7 @@ struct Ending {
   const wchar_t* name;
   CloseWay way;
   // The close box's reason: a question for each waiting unit. Every other way is a
-  // close from outside: no question, both waits cancelled.
+  // close from outside: no question, every wait cancelled.
   bool asks;
   // Posted to the program's queue, not sent: it waits there while the system's loop
   // of a held close box takes only the mouse.
@@ -51,8 +51,9 @@ struct State {
   std::vector<Step> thenPosted = {};
 };
 
-// The simple unit waits while the user is in the middle of `mode`; a close from outside
-// ends the mode with the form, the wait's box comes and the program ends.
+// The simple unit waits while the user is in the middle of a mode that `reachMode`
+// enters; a close from outside ends the mode with the form, the wait's box comes and the
+// program ends.
 State HeldWhileSimpleWaits(const wchar_t* name, std::vector<Step> reachMode,
                            std::vector<Step> thenPosted = {}) {
   return {.name = name,
