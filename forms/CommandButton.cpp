@@ -108,8 +108,13 @@ void CommandButton::DrawCaptionAndFocus(const NMCUSTOMDRAW& draw) const {
   const bool isDefault = (::GetWindowLongW(Window(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   HTHEME theme = ::GetWindowTheme(Window());
   const RECT focus = FocusRectangle(theme, dc, draw, isDefault);
+  // A character's width of room on either side, whatever the DPI: a caption that only
+  // just fits goes onto two lines rather than up to the rectangle's line. (The font
+  // grows faster than the button between DPIs, since bitmap sizes come in steps.)
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
   RECT room = focus;
-  ::InflateRect(&room, -kFocusLine, -kFocusLine);
+  ::InflateRect(&room, -(kFocusLine + metrics.tmAveCharWidth), -kFocusLine);
 
   // Centred as a block of lines, each line centred.
   const int length = static_cast<int>(caption.size());

@@ -7,7 +7,8 @@
 // through the button's custom-draw notification once the system has drawn the face: the
 // system lays a caption that just fits out to the edges of its focus rectangle ("Shell
 // To Notepad" at 96 DPI, themed or not), whose dotted line then runs through the last
-// letter. Ours goes inside the rectangle, on as many lines as it needs.
+// letter. Ours goes inside the rectangle, a character's width clear of its sides at
+// every DPI, on as many lines as it needs.
 #pragma once
 
 #include <functional>

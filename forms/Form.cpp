@@ -7,6 +7,7 @@
 #include "forms/EventHandlers.h"
 #include "forms/FormWindows.h"
 #include "forms/MessageLoop.h"
+#include "forms/ThreadModes.h"
 #include "forms/Twips.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowProperties.h"
@@ -229,6 +230,9 @@ void Form::DestroyForm() {
   if (window_ == nullptr) return;
   // A handler may drop the owner's reference while the form goes away.
   std::shared_ptr<Form> keepAlive = shared_from_this();
+  // A close from outside can come while the user holds the title bar, the close box or
+  // a question's title bar, or has a menu open.
+  EndThreadModes(window_);
   children_.ReleaseAll();
   DisownWindowsOf(window_, queryUnloadsRunning_ > 0);
   ::DestroyWindow(window_);

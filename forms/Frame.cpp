@@ -38,9 +38,9 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      // The controls inside are drawn on the frame's face, as on the form's.
-      ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+      // The controls inside are drawn as on the form: the scheme's text on the face.
+      // Both colours are set, or a scheme whose face is dark gets the DC's black text.
+      return ::DefWindowProcW(Window(), message, wParam, lParam);
     default:
       break;
   }

@@ -150,14 +150,21 @@ void frmTest::optSimple_Click() {
 }
 
 // A close from outside the program (a session end, another program) cannot wait for an
-// answer: both waits are cancelled silently. Otherwise each waiting unit is asked about
-// on its own; one No keeps the form, and no later answer lets it go again. Once a close
-// from outside has taken the form meanwhile, no answer can keep it: nothing more is asked.
+// answer: the waits are cancelled silently, simple first. Only a unit that waits is
+// cancelled: a cancel made while nothing waits stays pending and would end the user's
+// next run at once, and a session end that is asked about may never come (the form then
+// stays). Otherwise each waiting unit is asked about on its own; one No keeps the form,
+// and no later answer lets it go again. Once a close from outside has taken the form
+// meanwhile, no answer can keep it: nothing more is asked.
 void frmTest::Form_QueryUnload(host::Boolean& cancelUnload, std::int16_t unloadReason) {
   if (unloadReason != host::unload_reason::kFormControlMenu &&
       unloadReason != host::unload_reason::kFormCode) {
-    modRunholdSimple::F_7_AB_1_CancelRunholdSimple();
-    modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced();
+    if (modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kTrue) {
+      modRunholdSimple::F_7_AB_1_CancelRunholdSimple();
+    }
+    if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {
+      modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced();
+    }
     return;
   }
   if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {

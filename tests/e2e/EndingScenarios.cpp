@@ -1,5 +1,6 @@
 #include "EndingScenarios.h"
 
+#include "HeldModeSteps.h"
 #include "ScenarioPieces.h"
 
 namespace e2e {
@@ -11,12 +12,15 @@ struct Ending {
   const wchar_t* name;
   CloseWay way;
   // The close box's reason: a question for each waiting unit. Every other way is a
-  // close from outside: no question, both waits cancelled.
+  // close from outside: no question, every wait cancelled.
   bool asks;
+  // Posted to the program's queue, not sent: it waits there while the system's loop
+  // of a held close box takes only the mouse.
+  bool posted = false;
 };
 
 const Ending kEndings[] = {
-    {.name = L"posted_close", .way = CloseWay::FromOutside, .asks = false},
+    {.name = L"posted_close", .way = CloseWay::FromOutside, .asks = false, .posted = true},
     {.name = L"sent_close", .way = CloseWay::SentClose, .asks = false},
     {.name = L"posted_sysclose", .way = CloseWay::CloseBox, .asks = true},
     {.name = L"sent_sysclose", .way = CloseWay::SentSysClose, .asks = true},
@@ -24,7 +28,7 @@ const Ending kEndings[] = {
     {.name = L"session_end", .way = CloseWay::SessionEndSent, .asks = false},
     {.name = L"session_end_called_off", .way = CloseWay::SessionEndCalledOff, .asks = false},
     {.name = L"session_end_unasked", .way = CloseWay::SessionEndUnasked, .asks = false},
-    {.name = L"posted_quit", .way = CloseWay::QuitFromOutside, .asks = false},
+    {.name = L"posted_quit", .way = CloseWay::QuitFromOutside, .asks = false, .posted = true},
 };
 
 enum class OpenBox { None, Result, Question };
@@ -40,7 +44,27 @@ struct State {
   // With a box open the form is disabled and ignores the close box's request; what
   // follows then.
   std::vector<Step> thenIgnored = {};
+  // The user holds the mouse (or has a menu open) while the close comes: only closes
+  // from outside, which come whatever the user does, apply.
+  bool held = false;
+  // What follows a posted close instead, when the mode keeps it in the queue.
+  std::vector<Step> thenPosted = {};
 };
+
+// The simple unit waits while the user is in the middle of a mode that `reachMode`
+// enters; a close from outside ends the mode with the form, the wait's box comes and the
+// program ends.
+State HeldWhileSimpleWaits(const wchar_t* name, std::vector<Step> reachMode,
+                           std::vector<Step> thenPosted = {}) {
+  return {.name = name,
+          .reach = Join({{StartProgram()}, ShellSimple(), reachMode}),
+          .open = OpenBox::None,
+          .questions = {},
+          .then = {ExpectBox(kAppTitle, kSimpleFalse), ExpectProgramEnds(), LetGoOfTheMouse(),
+                   ExpectNotepadsStillRunning()},
+          .held = true,
+          .thenPosted = std::move(thenPosted)};
+}
 
 std::vector<State> States() {
   const Step simpleQuestion = ExpectBox(kSimpleQuestionTitle, kSimpleQuestion, IDYES);
@@ -114,11 +138,23 @@ std::vector<State> States() {
        .thenIgnored = {ExpectFormStaysOpen(), enhancedQuestion, simpleQuestion,
                        ExpectBox(kAppTitle, kEnhancedCancelled), ExpectBox(kAppTitle, kSimpleFalse),
                        ExpectProgramEnds(), ExpectNotepadsStillRunning()}},
+      HeldWhileSimpleWaits(L"title_bar_held", {EnterHeldMode(HeldMode::TitleBar)}),
+      // The system's loop of a held close box takes only the mouse: a posted close waits
+      // until the user lets go (away from the box, so that it presses nothing).
+      HeldWhileSimpleWaits(
+          L"close_box_held", {EnterHeldMode(HeldMode::CloseBox)},
+          {ExpectFormStaysOpen(), LetGoOfTheMouse(), ExpectBox(kAppTitle, kSimpleFalse),
+           ExpectProgramEnds(), ExpectNotepadsStillRunning()}),
+      HeldWhileSimpleWaits(L"question_dragged", {CloseForm(CloseWay::CloseBox),
+                                                 SeeBox(kSimpleQuestionTitle, kSimpleQuestion),
+                                                 EnterHeldMode(HeldMode::QuestionTitleBar)}),
+      HeldWhileSimpleWaits(L"context_menu_open", {EnterHeldMode(HeldMode::Text1ContextMenu)}),
   };
 }
 
 // The keyboard reaches the form only when no box is in front of it.
 bool Applies(const Ending& ending, const State& state) {
+  if (state.held) return !ending.asks;
   return ending.way != CloseWay::AltF4 || state.open == OpenBox::None;
 }
 
@@ -132,6 +168,8 @@ std::vector<Scenario> EndingScenarios() {
       std::vector<Step> steps = Join({state.reach, {CloseForm(ending.way)}});
       if (ending.asks && state.open != OpenBox::None) {
         steps = Join({steps, state.thenIgnored});
+      } else if (ending.posted && !state.thenPosted.empty()) {
+        steps = Join({steps, state.thenPosted});
       } else {
         if (ending.asks) steps = Join({steps, state.questions});
         steps = Join({steps, state.then});

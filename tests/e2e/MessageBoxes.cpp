@@ -36,15 +36,16 @@ SeenMessageBox WaitForMessageBox(DWORD processId) {
   SeenMessageBox seen;
   WaitFor(L"a message box", [&] {
     for (HWND box : MessageBoxesOf(processId)) {
-      if (IsShownMessageBox(box)) {
-        seen.window = box;
-        return true;
-      }
+      if (!IsShownMessageBox(box)) continue;
+      seen.window = box;
+      seen.title = TextOf(box);
+      seen.prompt = TextOf(::GetDlgItem(box, kPromptId));
+      // A box that went while it was read (a question taken down with the form) was
+      // never there for the user to answer.
+      if (IsShownMessageBox(box)) return true;
     }
     return false;
   });
-  seen.title = TextOf(seen.window);
-  seen.prompt = TextOf(::GetDlgItem(seen.window, kPromptId));
   return seen;
 }
 

@@ -67,7 +67,9 @@ void RunheldForm::Click(std::u16string_view name) const {
 
 void RunheldForm::PressCloseBox() const { ::PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-void RunheldForm::ClickCloseBox() const {
+void RunheldForm::ClickCloseBox() const { LeftClickAt(CloseBoxPoint()); }
+
+POINT RunheldForm::CloseBoxPoint() const {
   TITLEBARINFO titleBar{};
   titleBar.cbSize = sizeof(titleBar);
   Check(::GetTitleBarInfo(window_, &titleBar) != FALSE, L"the form's title bar cannot be read");
@@ -84,15 +86,12 @@ void RunheldForm::ClickCloseBox() const {
   while (right > bar.left && !isCloseBox(right)) --right;
   int left = right;
   while (left > bar.left && isCloseBox(left - 1)) --left;
-  if (right > bar.left) {
-    const POINT target{(left + right) / 2, middle};
-    // Never click into another window that covers the form there.
-    Check(::GetAncestor(::WindowFromPoint(target), GA_ROOT) == window_,
-          L"another window covers the form's close box");
-    LeftClickAt(target);
-    return;
-  }
-  Fail(L"the form shows no close box");
+  if (right <= bar.left) Fail(L"the form shows no close box");
+  const POINT target{(left + right) / 2, middle};
+  // Never click into another window that covers the form there.
+  Check(::GetAncestor(::WindowFromPoint(target), GA_ROOT) == window_,
+        L"another window covers the form's close box");
+  return target;
 }
 
 void RunheldForm::PostCloseFromOutside() const { ::PostMessageW(window_, WM_CLOSE, 0, 0); }

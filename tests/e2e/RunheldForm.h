@@ -34,6 +34,8 @@ class RunheldForm {
   void PressCloseBox() const;
   // The close box, clicked with the real mouse.
   void ClickCloseBox() const;
+  // The middle of the close box on the screen, checked to be the form's there.
+  POINT CloseBoxPoint() const;
   // A close request from another program, posted as a task manager does.
   void PostCloseFromOutside() const;
   // `message` sent rather than posted, so the program handles it inside whatever loop

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "HeldModeSteps.h"
 #include "Notepad.h"
 #include "Report.h"
 
@@ -14,6 +15,7 @@ Session::Session(std::wstring program, std::wstring scenario, std::wstring scree
 }
 
 Session::~Session() {
+  if (leftButtonHeld) ReleaseHeldButton(*this);
   if (program) {
     EndNotepads(program->Id());
     program.reset();  // ends it if it still runs

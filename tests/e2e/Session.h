@@ -27,6 +27,8 @@ struct Session {
   std::vector<DWORD> notepads;  // in the order the program started them
   // The status text shown last; a fresh program's rotation stands at the first.
   std::size_t lastStatusIndex = 0;
+  // The driver holds the real mouse's left button down; let go on every way out.
+  bool leftButtonHeld = false;
 
   Session(std::wstring program, std::wstring scenario, std::wstring screenshots);
   ~Session();

@@ -10,9 +10,9 @@
 #include "MessageBoxes.h"
 #include "Notepad.h"
 #include "Report.h"
-#include "Screenshot.h"
 #include "Waiting.h"
 #include "WindowFinding.h"
+#include "tests/win32support/Screenshot.h"
 
 namespace e2e {
 namespace {
@@ -237,7 +237,7 @@ void TakeScreenshot(Session& session, const std::wstring& name) {
   // Let the windows finish painting after the move.
   ::Sleep(300);
   const std::wstring path = ScreenshotPath(session, name);
-  Check(SaveScreenshot(AreaAround({session.Form().Window(), box}), path),
+  Check(win32_test::SaveScreenshot(win32_test::AreaAround({session.Form().Window(), box}), path),
         L"could not save the screenshot " + path);
   Say(L"screenshot " + path);
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr wchar_t kDpiVariable[] = L"RUNHELD_TEST_DPI";
 constexpr wchar_t kThemeVariable[] = L"RUNHELD_TEST_THEME";
+constexpr wchar_t kSchemeVariable[] = L"RUNHELD_TEST_SCHEME";
 constexpr wchar_t kThemeManagerKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
 constexpr DWORD kUsualDpi = 96;
@@ -119,6 +120,7 @@ DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settin
   DesktopTheme theme(settings.themeActive);
   ChildVariable themeForChild(
       kThemeVariable, settings.themeActive ? (*settings.themeActive ? L"on" : L"off") : L"");
+  ChildVariable schemeForChild(kSchemeVariable, settings.colourScheme);
 
   std::wstring commandLine = L"\"" + program + L"\" --gtest_filter=" + filter;
   STARTUPINFOW startup{};
@@ -155,6 +157,12 @@ std::optional<bool> ThemeSetByParent() {
   const DWORD length = ::GetEnvironmentVariableW(kThemeVariable, value, 8);
   if (length == 0 || length >= 8) return std::nullopt;
   return std::wstring(value) == L"on";
+}
+
+std::wstring ColourSchemeSetByParent() {
+  wchar_t value[32] = {};
+  const DWORD length = ::GetEnvironmentVariableW(kSchemeVariable, value, 32);
+  return length > 0 && length < 32 ? std::wstring(value, length) : std::wstring();
 }
 
 int DpiSetByParent() {

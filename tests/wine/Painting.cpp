@@ -70,4 +70,22 @@ Difference Differing(HWND window, const std::vector<DWORD>& one, const std::vect
   return difference;
 }
 
+FocusedButtonPaint PaintFocusedButton(HWND button, HWND form) {
+  FocusedButtonPaint paint;
+  ::SetFocus(form);
+  const LONG style = ::GetWindowLongW(button, GWL_STYLE);
+  ::SendMessageW(button, BM_SETSTYLE, LOWORD((style & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON), FALSE);
+  paint.asDefault = Painted(button);
+  wchar_t caption[256] = {};
+  ::GetWindowTextW(button, caption, 256);
+  ::SetWindowTextW(button, L"");
+  paint.blank = Painted(button);
+  ::SetWindowTextW(button, caption);
+  ::SetFocus(button);
+  paint.focused = Painted(button);
+  paint.focusRectangle = Differing(button, paint.asDefault, paint.focused);
+  paint.caption = Differing(button, paint.blank, paint.asDefault);
+  return paint;
+}
+
 }  // namespace wine_test

@@ -47,4 +47,17 @@ struct Difference {
 };
 Difference Differing(HWND window, const std::vector<DWORD>& one, const std::vector<DWORD>& other);
 
+// What the user sees of a focused command button, which is the default one: its focus
+// rectangle is what the focus adds to the default button's painting (an outline), its
+// caption what the text adds. Where the system puts either is measured, not assumed.
+// Leaves the focus on the button.
+struct FocusedButtonPaint {
+  std::vector<DWORD> blank;  // as the default button, without its caption
+  std::vector<DWORD> asDefault;
+  std::vector<DWORD> focused;
+  Difference focusRectangle;
+  Difference caption;
+};
+FocusedButtonPaint PaintFocusedButton(HWND button, HWND form);
+
 }  // namespace wine_test

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace wine_test {
 
 enum class WindowKind { Label, TextBox, Frame, OptionButton, CommandButton, Other };
@@ -25,6 +27,15 @@ inline WindowKind KindOfWindow(HWND window) {
       return WindowKind::CommandButton;
     default:
       return WindowKind::Other;
+  }
+}
+
+// Every control under `container`, each container before what it holds.
+inline void AllControls(HWND container, std::vector<HWND>& windows) {
+  for (HWND child = ::GetWindow(container, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    windows.push_back(child);
+    AllControls(child, windows);
   }
 }
 

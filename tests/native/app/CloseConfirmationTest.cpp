@@ -261,16 +261,10 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
   EXPECT_EQ(fake.OpenHandleCount(), 0);
   EXPECT_EQ(fake.ActiveTimerCount(), 0);
 
-  // A close from outside cancels both units, also one that does not wait; that request
-  // then stays pending in the unit, as its cancel requests always do.
-  const bool fromOutside =
-      row.reason != reason::kFormControlMenu && row.reason != reason::kFormCode;
-  const bool simpleWaited = row.waiting == Waiting::kSimple || row.waiting == Waiting::kBoth;
-  const bool enhancedWaited = row.waiting == Waiting::kEnhanced || row.waiting == Waiting::kBoth;
-  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested != 0,
-            fromOutside && !simpleWaited);
-  EXPECT_EQ(modRunholdEnhanced::CurrentModuleState().cancelRequested != 0,
-            fromOutside && !enhancedWaited);
+  // A close from outside cancels only the units that wait: no cancel is left pending,
+  // which the next run would take as its own.
+  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, host::kFalse);
+  EXPECT_EQ(modRunholdEnhanced::CurrentModuleState().cancelRequested, host::kFalse);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CloseConfirmationTest, ::testing::ValuesIn(kCloseRows),
@@ -391,14 +385,19 @@ TEST_F(NestedSimpleCloseTest, YesCancelsOnlyTheInnerWaitAndTheOuterGoesOnAfterTh
   EXPECT_EQ(fake.OpenHandleCount(), 0);
 }
 
-TEST_F(NestedSimpleCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWaitGoesOn) {
+// The simple unit reports no run then, so neither the close box nor a close from
+// outside cancels the outer wait: the form goes and the wait goes on to its own end.
+class OuterSimpleWaitCloseTest : public FormTest,
+                                 public ::testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(OuterSimpleWaitCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWaitGoesOn) {
   Step([this] { Click(u"btnShellToNotepad"); });
   Step([this] { EndProgram(1); });
   host::Boolean runningAtClose = host::kTrue;
   Step(
       [this, &runningAtClose] {
         runningAtClose = modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning();
-        Close(reason::kFormControlMenu);
+        Close(GetParam());
       },
       [this] { return OkBoxPrompts().size() == 1; });
   Step([this] { EndProgram(0); });
@@ -411,7 +410,12 @@ TEST_F(NestedSimpleCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWa
   // Not cancelled: the outer run saw its own program end.
   EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleFinished, kSimpleFinished}));
   EXPECT_EQ(fake.OpenHandleCount(), 0);
+  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, host::kFalse);
 }
+
+INSTANTIATE_TEST_SUITE_P(Reasons, OuterSimpleWaitCloseTest,
+                         ::testing::Values(reason::kFormControlMenu, reason::kAppWindows,
+                                           reason::kAppTaskManager));
 
 }  // namespace
 }  // namespace form_test

@@ -146,14 +146,6 @@ int InkOf(HWND window, const std::wstring& text) {
   return ink;
 }
 
-void AllControls(HWND container, std::vector<HWND>& windows) {
-  for (HWND child = ::GetWindow(container, GW_CHILD); child != nullptr;
-       child = ::GetWindow(child, GW_HWNDNEXT)) {
-    windows.push_back(child);
-    AllControls(child, windows);
-  }
-}
-
 int PixelsOfPoints(double points) {
   return static_cast<int>(std::lround(points * wine_test::ScreenDpi() / 72.0));
 }
@@ -169,7 +161,7 @@ class FrmTestFontsTest : public testing::Test {
     }
     window_.emplace();
     window_->Show();
-    AllControls(window_->FormWindow(), controls_);
+    wine_test::AllControls(window_->FormWindow(), controls_);
     ASSERT_FALSE(controls_.empty());
   }
 
@@ -185,12 +177,6 @@ TEST_F(FrmTestFontsTest, EveryCaptionFitsItsControl) {
   }
 }
 
-// A button's style with only its kind changed, as BM_SETSTYLE takes it.
-void SetButtonKind(HWND button, LONG kind) {
-  const LONG style = ::GetWindowLongW(button, GWL_STYLE);
-  ::SendMessageW(button, BM_SETSTYLE, LOWORD((style & ~BS_TYPEMASK) | kind), FALSE);
-}
-
 // Pixels that do not lie on the outline of `bounds`.
 std::size_t OffTheOutline(const wine_test::Difference& difference) {
   const RECT& b = difference.bounds;
@@ -201,10 +187,8 @@ std::size_t OffTheOutline(const wine_test::Difference& difference) {
   return off;
 }
 
-// What the user sees of a focused command button, which is the default one. Its focus
-// rectangle is what the focus adds to the default button's painting, an outline; its
-// caption is what the text adds: as many pixels as the whole caption inks, each inside
-// the outline, none on it. Where the system puts either is measured, not assumed.
+// A focused command button shows its whole caption inside its focus rectangle: as many
+// pixels as the caption inks, each inside the outline, none on it.
 TEST_F(FrmTestFontsTest, AFocusedCommandButtonShowsAllOfItsCaptionInsideItsFocusRectangle) {
   int buttons = 0;
   for (HWND control : controls_) {
@@ -212,26 +196,18 @@ TEST_F(FrmTestFontsTest, AFocusedCommandButtonShowsAllOfItsCaptionInsideItsFocus
     ++buttons;
     const std::wstring caption = wine_test::WindowTextOf(control);
     SCOPED_TRACE(Utf8(caption));
-    ::SetFocus(window_->FormWindow());
-    SetButtonKind(control, BS_DEFPUSHBUTTON);
-    const std::vector<DWORD> asDefault = wine_test::Painted(control);
-    ::SetWindowTextW(control, L"");
-    const std::vector<DWORD> blank = wine_test::Painted(control);
-    ::SetWindowTextW(control, caption.c_str());
-    ::SetFocus(control);
+    const wine_test::FocusedButtonPaint paint =
+        wine_test::PaintFocusedButton(control, window_->FormWindow());
     ASSERT_EQ(::GetFocus(), control);
     EXPECT_EQ(::GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-    const std::vector<DWORD> focused = wine_test::Painted(control);
-
-    const wine_test::Difference focusRectangle = wine_test::Differing(control, asDefault, focused);
-    ASSERT_FALSE(focusRectangle.pixels.empty()) << "no focus rectangle";
-    EXPECT_EQ(OffTheOutline(focusRectangle), 0u) << "the focus changed more than its rectangle";
-    const wine_test::Difference text = wine_test::Differing(control, blank, asDefault);
-    EXPECT_EQ(text.pixels.size(), static_cast<std::size_t>(InkOf(control, caption)));
-    RECT inside = focusRectangle.bounds;
+    ASSERT_FALSE(paint.focusRectangle.pixels.empty()) << "no focus rectangle";
+    EXPECT_EQ(OffTheOutline(paint.focusRectangle), 0u)
+        << "the focus changed more than its rectangle";
+    EXPECT_EQ(paint.caption.pixels.size(), static_cast<std::size_t>(InkOf(control, caption)));
+    RECT inside = paint.focusRectangle.bounds;
     ::InflateRect(&inside, -1, -1);
     std::size_t outside = 0;
-    for (const POINT& p : text.pixels) outside += !::PtInRect(&inside, p);
+    for (const POINT& p : paint.caption.pixels) outside += !::PtInRect(&inside, p);
     EXPECT_EQ(outside, 0u);
   }
   EXPECT_EQ(buttons, 2);

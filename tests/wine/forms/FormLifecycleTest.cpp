@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "forms/CommandButton.h"
@@ -84,6 +85,37 @@ TEST_F(FormLifecycleTest, TheLoopEndsOnlyWhenTheFormIsGoneAndNoHandlerRuns) {
   EXPECT_EQ(RunningEventHandlerCount(), 0);
 }
 
+// Should a loop of this thread miss its end, the watchdog ends it a few seconds later
+// with the messages given (posted to the thread), too late: the test then fails.
+class LoopWatchdog {
+ public:
+  explicit LoopWatchdog(std::vector<std::pair<UINT, WPARAM>> endings)
+      : loopThread_(::GetCurrentThreadId()), thread_([this, endings] {
+          for (int waited = 0; waited < 5000 && !ended_; waited += 50) ::Sleep(50);
+          if (ended_) return;
+          fired_ = true;
+          for (const auto& [message, wParam] : endings) {
+            ::PostThreadMessageW(loopThread_, message, wParam, 0);
+          }
+        }) {}
+  ~LoopWatchdog() { LoopEnded(); }
+  LoopWatchdog(const LoopWatchdog&) = delete;
+  LoopWatchdog& operator=(const LoopWatchdog&) = delete;
+
+  // True when the watchdog had to end the loop.
+  bool LoopEnded() {
+    ended_ = true;
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  const DWORD loopThread_;
+  std::atomic<bool> ended_{false};
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
+};
+
 HWND formToDestroy = nullptr;
 void CALLBACK DestroyFormOnTick(HWND, UINT, UINT_PTR timer, DWORD) {
   ::KillTimer(nullptr, timer);
@@ -108,16 +140,7 @@ TEST_F(FormLifecycleTest, TheLoopEndsHoweverTheFormsWindowWent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     if (!form_->IsLoaded()) SetUp();
-    // Should the loop miss its end, a message of the watchdog's ends it, too late.
-    std::atomic<bool> ended{false};
-    std::atomic<bool> watchdogFired{false};
-    const DWORD loopThread = ::GetCurrentThreadId();
-    std::thread watchdog([&] {
-      for (int waited = 0; waited < 5000 && !ended; waited += 50) ::Sleep(50);
-      if (ended) return;
-      watchdogFired = true;
-      ::PostThreadMessageW(loopThread, WM_APP, 0, 0);
-    });
+    LoopWatchdog watchdog({{WM_APP, 0}});
     const HWND form = form_->Window();
     std::thread sender;
     if (c.sent.empty()) {
@@ -129,8 +152,7 @@ TEST_F(FormLifecycleTest, TheLoopEndsHoweverTheFormsWindowWent) {
       });
     }
     RunMessageLoopUntil([&] { return !form_->IsLoaded() && RunningEventHandlerCount() == 0; });
-    ended = true;
-    watchdog.join();
+    const bool watchdogFired = watchdog.LoopEnded();
     if (sender.joinable()) sender.join();
     EXPECT_FALSE(form_->IsLoaded());
     EXPECT_FALSE(watchdogFired) << "the loop went on waiting after the form had gone";
@@ -205,6 +227,48 @@ TEST_F(FormLifecycleTest, AQuestionOfTheFormsQueryUnloadGoesWithTheFormAsANo) {
             (std::vector<std::int16_t>{reason::kFormControlMenu, reason::kAppTaskManager}));
   EXPECT_FALSE(form_->IsLoaded());
   EXPECT_EQ(answers, std::vector<std::int32_t>{host::msgbox::kNo});
+}
+
+// Sends the form a close from outside once, from a timer of this thread: the system's
+// loop that the test has started dispatches it, as it would another program's.
+HWND formToCloseFromOutside = nullptr;
+void CALLBACK CloseFromOutsideOnTick(HWND, UINT, UINT_PTR, DWORD) {
+  HWND form = std::exchange(formToCloseFromOutside, nullptr);
+  if (form != nullptr) ::SendMessageW(form, WM_CLOSE, 0, 0);
+}
+
+// The user is in one of the system's own loops (moving the form by its title bar, a
+// menu) when a close from outside takes the form: the loop ends with it.
+TEST_F(FormLifecycleTest, ACloseFromOutsideEndsTheSystemLoopTheThreadIsIn) {
+  struct Case {
+    const char* mode;
+    std::function<void(HWND)> enter;  // returns once the loop has ended
+  };
+  const Case cases[] = {
+      {.mode = "a title-bar move",
+       .enter = [](HWND form) { ::SendMessageW(form, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0); }},
+      {.mode = "a menu",
+       .enter =
+           [](HWND form) {
+             HMENU menu = ::CreatePopupMenu();
+             ::AppendMenuW(menu, MF_STRING, 1, L"Item");
+             ::TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, form, nullptr);
+             ::DestroyMenu(menu);
+           }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (!form_->IsLoaded()) SetUp();
+    // What the loops wait for: a left button's release, Escape.
+    LoopWatchdog watchdog({{WM_LBUTTONUP, 0}, {WM_KEYDOWN, VK_ESCAPE}});
+    formToCloseFromOutside = form_->Window();
+    const wine_test::ThreadTimer closer(100, &CloseFromOutsideOnTick);
+    c.enter(form_->Window());
+    const bool watchdogFired = watchdog.LoopEnded();
+    EXPECT_EQ(unloadReasons_.back(), host::unload_reason::kAppTaskManager);
+    EXPECT_FALSE(form_->IsLoaded());
+    EXPECT_FALSE(watchdogFired) << "the loop went on waiting after the form had gone";
+  }
 }
 
 TEST_F(FormLifecycleTest, ASessionEndWithNoQueryBeforeItIsTheQueryAndTheEnd) {

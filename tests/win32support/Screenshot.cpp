@@ -1,10 +1,10 @@
-#include "Screenshot.h"
+#include "tests/win32support/Screenshot.h"
 
 #include <vector>
 
 #include "host/win32/UniqueHandle.h"
 
-namespace e2e {
+namespace win32_test {
 namespace {
 
 bool WriteBmp(const std::wstring& path, int width, int height, const std::vector<BYTE>& pixels) {
@@ -83,4 +83,4 @@ RECT AreaAround(std::initializer_list<HWND> windows) {
   return area;
 }
 
-}  // namespace e2e
+}  // namespace win32_test

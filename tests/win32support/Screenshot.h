@@ -4,9 +4,10 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
-namespace e2e {
+namespace win32_test {
 
 // False when the screen could not be read or the file not written.
 bool SaveScreenshot(const RECT& screenArea, const std::wstring& bmpPath);
@@ -14,4 +15,4 @@ bool SaveScreenshot(const RECT& screenArea, const std::wstring& bmpPath);
 // The smallest rectangle around the windows that are on the screen.
 RECT AreaAround(std::initializer_list<HWND> windows);
 
-}  // namespace e2e
+}  // namespace win32_test
