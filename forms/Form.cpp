@@ -236,7 +236,7 @@ void Form::DestroyForm() {
   children_.ReleaseAll();
   DisownWindowsOf(window_, queryUnloadsRunning_ > 0);
   ::DestroyWindow(window_);
-  if (args_.onUnload) args_.onUnload();
+  RaiseEvent(args_.onUnload);
 }
 
 bool Form::Unload() {

@@ -1,5 +1,7 @@
 #include "forms/TextBox.h"
 
+#include "forms/EventHandlers.h"
+
 namespace forms {
 namespace {
 
@@ -16,7 +18,7 @@ TextBox::TextBox(ControlContainer& container, TextBoxCreateArgs args)
     : Control(container, kTextBoxWindow, args.text, args), onChange_(std::move(args.onChange)) {}
 
 void TextBox::OnCommand(WORD notification) {
-  if (notification == EN_CHANGE && onChange_) onChange_();
+  if (notification == EN_CHANGE) RaiseEvent(onChange_);
 }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "forms/Form.h"
 #include "forms/MessageLoop.h"
 #include "forms/QuitFromOutside.h"
+#include "forms/TextBox.h"
 #include "host/UnloadReason.h"
 #include "tests/wine/OwnFormTest.h"
 #include "tests/wine/WineFixture.h"
@@ -82,6 +84,40 @@ TEST_F(FormLifecycleTest, TheLoopEndsOnlyWhenTheFormIsGoneAndNoHandlerRuns) {
   RunMessageLoopUntil([&] { return !form_->IsLoaded() && RunningEventHandlerCount() == 0; });
   EXPECT_TRUE(handlerFinished);
   EXPECT_FALSE(loopWouldEndInsideHandler);
+  EXPECT_EQ(RunningEventHandlerCount(), 0);
+}
+
+// Every event runs as a counted handler, also one raised while no other runs (a text
+// changed by a status tick, a form unloaded by the program's own code): the program's
+// loop must not end, nor a box lose its owner, while it runs.
+TEST(EventCountTest, EveryEventRunsAsACountedHandler) {
+  std::vector<std::string> seen;
+  std::vector<std::string> uncounted;
+  const auto note = [&](const char* event) {
+    seen.push_back(event);
+    if (RunningEventHandlerCount() != 1) uncounted.push_back(event);
+  };
+  FormCreateArgs formArgs;
+  formArgs.caption = u"Counted";
+  formArgs.onUnload = [&] { note("Unload"); };
+  const std::shared_ptr<Form> form = Form::Create(std::move(formArgs));
+  TextBoxCreateArgs textArgs;
+  textArgs.place = {240, 240, 2000, 375};
+  textArgs.onChange = [&] { note("Change"); };
+  const std::shared_ptr<TextBox> textBox = TextBox::Create(*form, std::move(textArgs));
+  CommandButtonCreateArgs buttonArgs;
+  buttonArgs.place = {240, 840, 1335, 735};
+  buttonArgs.caption = u"Run";
+  buttonArgs.onClick = [&] { note("Click"); };
+  const std::shared_ptr<CommandButton> button = CommandButton::Create(*form, std::move(buttonArgs));
+  form->Show();
+
+  ::SetWindowTextW(textBox->Window(), L"changed");
+  ::SendMessageW(button->Window(), BM_CLICK, 0, 0);
+  form->Unload();
+
+  EXPECT_EQ(seen, (std::vector<std::string>{"Change", "Click", "Unload"}));
+  EXPECT_EQ(uncounted, std::vector<std::string>{});
   EXPECT_EQ(RunningEventHandlerCount(), 0);
 }
 
