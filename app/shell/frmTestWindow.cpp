@@ -1,5 +1,6 @@
 #include "app/shell/frmTestWindow.h"
 
+#include <memory>
 #include <vector>
 
 #include "ResourceIds.h"
@@ -8,20 +9,33 @@
 
 namespace app::shell {
 
+namespace {
+
+// The handlers at the time of an event, kept alive until it returns; none once the
+// window has gone.
+std::shared_ptr<frmTest> HandlersIn(const std::weak_ptr<frmTestWindow::HandlerSlot>& slot) {
+  const std::shared_ptr<frmTestWindow::HandlerSlot> held = slot.lock();
+  return held ? held->handlers : nullptr;
+}
+
+}  // namespace
+
 frmTestWindow::frmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
+  const std::weak_ptr<HandlerSlot> slot = slot_;
   forms::FormCreateArgs formArgs;
   formArgs.caption = kFrmTestForm.caption;
   formArgs.clientWidthTwips = kFrmTestForm.clientWidth;
   formArgs.clientHeightTwips = kFrmTestForm.clientHeight;
   formArgs.iconResourceId = RUNHELD_PROGRAM_ICON;
-  formArgs.onQueryUnload = [slot = slot_](host::Boolean& cancelUnload, std::int16_t reason) {
-    std::shared_ptr<frmTest> handlers = slot->handlers;
-    if (handlers) handlers->Form_QueryUnload(cancelUnload, reason);
+  formArgs.onQueryUnload = [slot](host::Boolean& cancelUnload, std::int16_t reason) {
+    if (std::shared_ptr<frmTest> handlers = HandlersIn(slot)) {
+      handlers->Form_QueryUnload(cancelUnload, reason);
+    }
   };
   form_ = forms::Form::Create(std::move(formArgs));
 
   std::vector<ControlDesign> design(kFrmTestControls.begin(), kFrmTestControls.end());
-  const HandlersAtEvent handlers = [slot = slot_] { return slot->handlers; };
+  const HandlersAtEvent handlers = [slot] { return HandlersIn(slot); };
   ControlsByName controls = CreateControls(
       *form_, design, [&](const host::Text& name) { return ClickHandlerOf(name, handlers); });
 
@@ -43,8 +57,6 @@ frmTestWindow::frmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
   };
   slot_->handlers = std::make_shared<frmTest>(std::move(handled), std::move(operations));
 }
-
-frmTestWindow::~frmTestWindow() { slot_->handlers.reset(); }
 
 void frmTestWindow::Show() { form_->Show(); }
 

@@ -13,8 +13,6 @@ class frmTestWindow {
  public:
   // Creates the form and its controls, hidden.
   frmTestWindow();
-  // Drops the handlers, which hold references to the controls that hold the handlers.
-  ~frmTestWindow();
   frmTestWindow(const frmTestWindow&) = delete;
   frmTestWindow& operator=(const frmTestWindow&) = delete;
 
@@ -23,7 +21,9 @@ class frmTestWindow {
   // Null once the form is unloaded.
   HWND FormWindow() const { return form_->Window(); }
 
-  // Where the controls' events go; filled once every control exists.
+  // Where the controls' events go; filled once every control exists. The handlers hold
+  // the controls, so the controls' events reach the slot only through a weak reference:
+  // the window owns it alone, and its handlers and controls go with the window.
   struct HandlerSlot {
     std::shared_ptr<frmTest> handlers;
   };
