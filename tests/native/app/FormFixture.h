@@ -77,7 +77,7 @@ class FormTest : public ::testing::Test {
   void Unload(std::int16_t unloadReason);
   void RunNextStep();
 
-  host::fake::ScopedCurrentHost scope_;
+  host::ScopedCurrentHost scope_;
   std::map<Text, std::shared_ptr<FakeObject>> controls_;
   struct PumpStep {
     std::function<void()> action;

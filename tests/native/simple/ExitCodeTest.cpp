@@ -39,7 +39,7 @@ class SimpleExitCodeTest : public ::testing::Test {
     modRunholdSimple::ResetModuleStateForTesting();
   }
   FakeHost fake_;
-  host::fake::ScopedCurrentHost current_{fake_};
+  host::ScopedCurrentHost current_{fake_};
 };
 
 struct EndRow {

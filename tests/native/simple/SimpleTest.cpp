@@ -60,7 +60,7 @@ class SimpleTest : public ::testing::Test {
   }
 
   FakeHost fake_;
-  host::fake::ScopedCurrentHost current_{fake_};
+  host::ScopedCurrentHost current_{fake_};
 };
 
 // ---- Every way a run can end without seeing its program end, and the not-blank edge.
@@ -401,7 +401,7 @@ class StateAtCloseHost : public FakeHost {
 TEST(SimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
   modRunholdSimple::ResetModuleStateForTesting();
   StateAtCloseHost fake;
-  host::fake::ScopedCurrentHost current(fake);
+  host::ScopedCurrentHost current(fake);
   fake.QueuePumpAction(RequestCancel);
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kFalse);
