@@ -20,6 +20,7 @@ namespace enhanced_test {
 using host::Text;
 using host::fake::FakeHost;
 using host::fake::FakeObject;
+using host::fake::FakeObjectArgs;
 
 inline Text T(const std::string& utf8) { return host::TextFromUtf8(utf8); }
 inline std::string U8(const Text& text) { return host::Utf8FromText(text); }
@@ -91,7 +92,7 @@ class EnhancedTest : public ::testing::Test {
   host::WindowHandle lastFormWindow = 0;  // of the form that AddForm made last
 
  private:
-  host::fake::ScopedCurrentHost scope_;
+  host::ScopedCurrentHost scope_;
 };
 
 // The texts the fake system gives for the codes the tests use.
