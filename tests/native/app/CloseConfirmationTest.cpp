@@ -258,8 +258,7 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
   EXPECT_EQ(formLoaded, row.formStays);
   EXPECT_EQ(OkBoxPrompts(), row.results);
   EXPECT_EQ(otherCallerResults, row.otherResults);
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
-  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
 
   // A close from outside cancels both units, also one that does not wait; that request
   // then stays pending in the unit, as its cancel requests always do.
@@ -358,8 +357,7 @@ TEST_P(QuestionOpenAtOutsideCloseTest, TheFormGoesAndNothingMoreIsAsked) {
   // counted its open question as a No.
   EXPECT_EQ(cancelUnloadAnswers, (std::vector<host::Boolean>{host::kFalse, host::kTrue}));
   EXPECT_EQ(OkBoxPrompts(), row.results);
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
-  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
   ASSERT_FALSE(fake.Launches().empty());
   for (const FakeHost::LaunchMade& launch : fake.Launches()) {
     EXPECT_TRUE(fake.IsProcessRunning(launch.processId));  // only the waits ended

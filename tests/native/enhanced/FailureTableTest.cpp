@@ -493,8 +493,8 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
   }
   EXPECT_EQ(call.errorNumber, row.errorNumber);
   EXPECT_EQ(U8(call.errorText), ExpandHandle(row.errorText, call.window));
-  EXPECT_EQ(BoxPrompts(firstBox), row.boxes);
-  ExpectBoxesOkOnlyWithoutTitle();
+  EXPECT_EQ(BoxPrompts(fake, firstBox), row.boxes);
+  ExpectUntitledOkBoxes(fake);
 
   EXPECT_EQ(after.running, before.running);
   EXPECT_EQ(runningQueryAfter, before.running);
@@ -538,7 +538,7 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
       EXPECT_EQ(after.formWindow, before.formWindow);
       break;
   }
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, FailureTableTest, ::testing::ValuesIn(kRows),

@@ -10,6 +10,7 @@
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/support/FakeHostChecks.h"
 
 namespace {
 
@@ -50,12 +51,8 @@ class SimpleTest : public ::testing::Test {
  protected:
   void SetUp() override { modRunholdSimple::ResetModuleStateForTesting(); }
   void TearDown() override {
-    // Every box of this unit: OK only, no title.
-    for (const auto& box : fake_.MessageBoxes()) {
-      EXPECT_EQ(box.buttons, host::msgbox::kOkOnly);
-      EXPECT_FALSE(box.title.has_value());
-    }
-    EXPECT_EQ(fake_.HandlesOpened(), fake_.HandlesClosed()) << "handle balance";
+    ExpectUntitledOkBoxes(fake_);  // every box of this unit
+    ExpectHandlesAndTimersBalanced(fake_);
     modRunholdSimple::ResetModuleStateForTesting();
   }
 
