@@ -386,7 +386,7 @@ TEST_F(NestedSimpleCloseTest, YesCancelsOnlyTheInnerWaitAndTheOuterGoesOnAfterTh
   EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleCancelled, kSimpleFinished}));
   ASSERT_EQ(fake.Launches().size(), 2u);
   EXPECT_TRUE(fake.IsProcessRunning(fake.Launches()[1].processId));  // only its wait ended
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(NestedSimpleCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWaitGoesOn) {
@@ -408,7 +408,7 @@ TEST_F(NestedSimpleCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWa
   EXPECT_FALSE(formLoaded);
   // Not cancelled: the outer run saw its own program end.
   EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleFinished, kSimpleFinished}));
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 }  // namespace
