@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/form/AppTitle.h"
 #include "forms/HostOptions.h"
 #include "host/win32/WideText.h"
 #include "launchers/modRunholdSimple.h"
@@ -11,8 +10,12 @@ namespace bench {
 
 namespace {
 
+// The title of the bench's form and of any box it shows: the bench's own, not the
+// program's, so that it depends on no part of the program.
+constexpr char16_t kBenchTitle[] = u"Runheld bench";
+
 host::win32::Win32HostOptions BenchHostOptions(bool wakeOnMessages) {
-  host::win32::Win32HostOptions options = forms::HostOptionsForForms(app::kAppTitle);
+  host::win32::Win32HostOptions options = forms::HostOptionsForForms(kBenchTitle);
   options.wakeOnMessages = wakeOnMessages;
   return options;
 }
@@ -24,7 +27,7 @@ CountingHost::CountingHost(bool wakeOnMessages) : Win32Host(BenchHostOptions(wak
 Subjects::Subjects() {
   host::SetCurrent(&host_);
   forms::FormCreateArgs formArgs;
-  formArgs.caption = u"Runheld bench";
+  formArgs.caption = kBenchTitle;
   form_ = forms::Form::Create(std::move(formArgs));
   forms::TextBoxCreateArgs textArgs;
   textArgs.text = u"Text1";

@@ -17,6 +17,10 @@ Host& Current() {
 
 void SetCurrent(Host* host) { currentHost = host; }
 
+ScopedCurrentHost::ScopedCurrentHost(Host& host) : replaced_(currentHost) { currentHost = &host; }
+
+ScopedCurrentHost::~ScopedCurrentHost() { currentHost = replaced_; }
+
 void Host::SetPropertyByName(const ObjectRef& object, const Text& name, const Variant& value,
                              std::uint32_t /*localeId*/) {
   if (!object) throw StandardRuntimeError(run_error::kObjectNotSet);

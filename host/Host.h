@@ -57,10 +57,18 @@ constexpr std::size_t kMaxCommandLineLength = 32766;
 
 // System error codes, as LastSystemError reports them.
 constexpr std::int32_t kErrorFileNotFound = 2;
+constexpr std::int32_t kErrorPathNotFound = 3;
+constexpr std::int32_t kErrorAccessDenied = 5;
 constexpr std::int32_t kErrorInvalidHandle = 6;
+constexpr std::int32_t kErrorInvalidDrive = 15;
+constexpr std::int32_t kErrorBadNetpath = 53;
+constexpr std::int32_t kErrorBadNetName = 67;
 constexpr std::int32_t kErrorInvalidParameter = 87;
 constexpr std::int32_t kErrorInsufficientBuffer = 122;
+constexpr std::int32_t kErrorInvalidName = 123;
+constexpr std::int32_t kErrorBadPathname = 161;
 constexpr std::int32_t kErrorFilenameExcedRange = 206;  // the SDK's spelling
+constexpr std::int32_t kErrorDirectory = 267;           // not a folder (a working directory)
 constexpr std::int32_t kErrorMrMidNotFound = 317;       // no message for that number
 constexpr std::int32_t kErrorInvalidWindowHandle = 1400;
 }  // namespace win
@@ -161,5 +169,18 @@ class Host {
 Host& Current();
 // Installs `host`, or none with nullptr; the caller keeps ownership. Never fails.
 void SetCurrent(Host* host);
+
+// Installs `host` for one scope (a test, or a program's main) and puts back whatever
+// was installed before, none included, when the scope ends. Never fails.
+class ScopedCurrentHost {
+ public:
+  explicit ScopedCurrentHost(Host& host);
+  ~ScopedCurrentHost();
+  ScopedCurrentHost(const ScopedCurrentHost&) = delete;
+  ScopedCurrentHost& operator=(const ScopedCurrentHost&) = delete;
+
+ private:
+  Host* replaced_;
+};
 
 }  // namespace host

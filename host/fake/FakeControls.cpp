@@ -23,13 +23,12 @@ std::map<Text, Variant> WithEnabled(std::map<Text, Variant> properties, bool isC
 
 }  // namespace
 
-FakeObject::FakeObject(Text typeName, bool isControl, std::map<Text, Variant> properties,
-                       std::shared_ptr<Object> parent, bool hasParent)
-    : typeName_(std::move(typeName)),
-      isControl_(isControl),
-      properties_(WithEnabled(std::move(properties), isControl)),
-      parent_(std::move(parent)),
-      hasParent_(hasParent || parent_ != nullptr),
+FakeObject::FakeObject(FakeObjectArgs args)
+    : typeName_(std::move(args.typeName)),
+      isControl_(args.isControl),
+      properties_(WithEnabled(std::move(args.properties), args.isControl)),
+      parent_(std::move(args.parent)),
+      hasParent_(args.hasParent || parent_ != nullptr),
       name_(typeName_),
       log_(LogToJoin(parent_)) {}
 
@@ -115,10 +114,12 @@ void FakeObject::SetDesignValue(const Text& name, Variant value) {
 // ---- Option and command buttons.
 
 FakeOptionButton::FakeOptionButton(std::shared_ptr<Object> parent, Text caption, bool selected)
-    : FakeObject(u"OptionButton", true,
-                 std::map<Text, Variant>{{u"Caption", Variant::FromString(std::move(caption))},
-                                         {kValue, Variant::FromBoolean(ToBoolean(selected))}},
-                 std::move(parent), true) {}
+    : FakeObject({.typeName = u"OptionButton",
+                  .isControl = true,
+                  .properties = {{u"Caption", Variant::FromString(std::move(caption))},
+                                 {kValue, Variant::FromBoolean(ToBoolean(selected))}},
+                  .parent = std::move(parent),
+                  .hasParent = true}) {}
 
 std::shared_ptr<FakeOptionButton> FakeOptionButton::Create(std::shared_ptr<Object> parent,
                                                            Text caption, bool selected) {
@@ -156,9 +157,11 @@ void FakeOptionButton::AfterValueChange(bool wasSelected) {
 }
 
 FakeCommandButton::FakeCommandButton(std::shared_ptr<Object> parent, Text caption)
-    : FakeObject(u"CommandButton", true,
-                 std::map<Text, Variant>{{u"Caption", Variant::FromString(std::move(caption))}},
-                 std::move(parent), true) {}
+    : FakeObject({.typeName = u"CommandButton",
+                  .isControl = true,
+                  .properties = {{u"Caption", Variant::FromString(std::move(caption))}},
+                  .parent = std::move(parent),
+                  .hasParent = true}) {}
 
 void FakeCommandButton::Click() {
   if (IsEnabled()) RaiseClick();
@@ -168,33 +171,38 @@ void FakeCommandButton::Click() {
 
 std::shared_ptr<FakeObject> MakeForm(WindowHandle window, Text caption) {
   return std::make_shared<FakeObject>(
-      u"Form", false,
-      std::map<Text, Variant>{{u"Caption", Variant::FromString(std::move(caption))},
-                              {kHWnd, Variant::FromLong(window)}},
-      nullptr, false);
+      FakeObjectArgs{.typeName = u"Form",
+                     .properties = {{u"Caption", Variant::FromString(std::move(caption))},
+                                    {kHWnd, Variant::FromLong(window)}}});
 }
 
 std::shared_ptr<FakeObject> MakeLabel(std::shared_ptr<Object> parent, Text caption) {
   return std::make_shared<FakeObject>(
-      u"Label", true,
-      std::map<Text, Variant>{{u"Caption", Variant::FromString(std::move(caption))}},
-      std::move(parent), true);
+      FakeObjectArgs{.typeName = u"Label",
+                     .isControl = true,
+                     .properties = {{u"Caption", Variant::FromString(std::move(caption))}},
+                     .parent = std::move(parent),
+                     .hasParent = true});
 }
 
 std::shared_ptr<FakeObject> MakeTextBox(std::shared_ptr<Object> parent, WindowHandle window,
                                         Text text) {
   return std::make_shared<FakeObject>(
-      u"TextBox", true,
-      std::map<Text, Variant>{{u"Text", Variant::FromString(std::move(text))},
-                              {kHWnd, Variant::FromLong(window)}},
-      std::move(parent), true);
+      FakeObjectArgs{.typeName = u"TextBox",
+                     .isControl = true,
+                     .properties = {{u"Text", Variant::FromString(std::move(text))},
+                                    {kHWnd, Variant::FromLong(window)}},
+                     .parent = std::move(parent),
+                     .hasParent = true});
 }
 
 std::shared_ptr<FakeObject> MakeFrame(std::shared_ptr<Object> parent, Text caption) {
   return std::make_shared<FakeObject>(
-      u"Frame", true,
-      std::map<Text, Variant>{{u"Caption", Variant::FromString(std::move(caption))}},
-      std::move(parent), true);
+      FakeObjectArgs{.typeName = u"Frame",
+                     .isControl = true,
+                     .properties = {{u"Caption", Variant::FromString(std::move(caption))}},
+                     .parent = std::move(parent),
+                     .hasParent = true});
 }
 
 std::shared_ptr<FakeObject> MakeOptionButton(std::shared_ptr<Object> parent, Text caption,

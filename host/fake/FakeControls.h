@@ -12,6 +12,18 @@
 
 namespace host::fake {
 
+// What a FakeObject is made of, named at the call. `properties` names what the object
+// has ("Caption", "Text", "hWnd", ...); "Parent" exists when `parent` is given or
+// `hasParent` is set (an orphan control whose Parent is Nothing). A control gets
+// "Enabled" (True) unless `properties` sets it.
+struct FakeObjectArgs {
+  Text typeName;
+  bool isControl = false;
+  std::map<Text, Variant> properties;
+  std::shared_ptr<Object> parent;
+  bool hasParent = false;
+};
+
 class FakeObject : public Object {
  public:
   // A property write that succeeded. One form and its controls share one log, so that a
@@ -22,12 +34,9 @@ class FakeObject : public Object {
     Text value;    // the stored value as text (an object or array: its type name)
   };
 
-  // `properties` names what the object has ("Caption", "Text", "hWnd", ...); "Parent"
-  // exists when `parent` is given or `hasParent` is set. A control gets "Enabled"
-  // (True) unless `properties` sets it. The object joins the write log of its parent,
-  // or starts one of its own when it has none.
-  FakeObject(Text typeName, bool isControl, std::map<Text, Variant> properties,
-             std::shared_ptr<Object> parent, bool hasParent);
+  // The object joins the write log of its parent, or starts one of its own when it has
+  // none.
+  explicit FakeObject(FakeObjectArgs args);
 
   Text TypeName() const override { return typeName_; }
   bool IsControl() const override { return isControl_; }

@@ -3,7 +3,6 @@
 #include "host/fake/FakeHost.h"
 
 #include <new>
-#include <stdexcept>
 
 namespace host::fake {
 
@@ -131,21 +130,5 @@ std::optional<Fault> FakeHost::Fire(Call call, int callNumber, const QueuedFault
   }
   return fault;
 }
-
-// ---- ScopedCurrentHost.
-
-namespace {
-Host* CurrentOrNone() {
-  try {
-    return &Current();
-  } catch (const std::logic_error&) {
-    return nullptr;
-  }
-}
-}  // namespace
-
-ScopedCurrentHost::ScopedCurrentHost(Host& host) : previous_(CurrentOrNone()) { SetCurrent(&host); }
-
-ScopedCurrentHost::~ScopedCurrentHost() { SetCurrent(previous_); }
 
 }  // namespace host::fake

@@ -354,16 +354,4 @@ class FakeHost : public Host {
   int timersStopped_ = 0;
 };
 
-// Installs a host as Current() for one scope (a test), restoring the previous one.
-class ScopedCurrentHost {
- public:
-  explicit ScopedCurrentHost(Host& host);
-  ~ScopedCurrentHost();
-  ScopedCurrentHost(const ScopedCurrentHost&) = delete;
-  ScopedCurrentHost& operator=(const ScopedCurrentHost&) = delete;
-
- private:
-  Host* previous_;
-};
-
 }  // namespace host::fake

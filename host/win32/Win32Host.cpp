@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/LaunchFailure.h"
 #include "host/win32/LaunchedPrograms.h"
 #include "host/win32/ProcessTree.h"
 #include "host/win32/UniqueHandle.h"
@@ -37,10 +38,18 @@ static_assert(win::kMaxPath == MAX_PATH);
 static_assert(win::kStillActive == STILL_ACTIVE);
 static_assert(win::kMaxCommandLineLength == UNICODE_STRING_MAX_CHARS - 1);  // less its zero
 static_assert(win::kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(win::kErrorPathNotFound == ERROR_PATH_NOT_FOUND);
+static_assert(win::kErrorAccessDenied == ERROR_ACCESS_DENIED);
 static_assert(win::kErrorInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(win::kErrorInvalidDrive == ERROR_INVALID_DRIVE);
+static_assert(win::kErrorBadNetpath == ERROR_BAD_NETPATH);
+static_assert(win::kErrorBadNetName == ERROR_BAD_NET_NAME);
 static_assert(win::kErrorInvalidParameter == ERROR_INVALID_PARAMETER);
 static_assert(win::kErrorInsufficientBuffer == ERROR_INSUFFICIENT_BUFFER);
+static_assert(win::kErrorInvalidName == ERROR_INVALID_NAME);
+static_assert(win::kErrorBadPathname == ERROR_BAD_PATHNAME);
 static_assert(win::kErrorFilenameExcedRange == ERROR_FILENAME_EXCED_RANGE);
+static_assert(win::kErrorDirectory == ERROR_DIRECTORY);
 static_assert(win::kErrorMrMidNotFound == ERROR_MR_MID_NOT_FOUND);
 static_assert(win::kErrorInvalidWindowHandle == ERROR_INVALID_WINDOW_HANDLE);
 static_assert(msgbox::kOkOnly == MB_OK);
@@ -72,25 +81,6 @@ constexpr DWORD kQueueKindsOfWindows7 = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON |
                                         QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY |
                                         QS_SENDMESSAGE;
 constexpr DWORD kTouchAndPointer = 0x0800 | 0x1000;  // QS_TOUCH, QS_POINTER
-
-// The run time reports a failed start by kind, not by the system's code.
-std::int32_t LaunchFailureNumber(DWORD systemError) {
-  switch (systemError) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-      return run_error::kFileNotFound;
-    case ERROR_ACCESS_DENIED:
-      return run_error::kPermissionDenied;
-    default:
-      return run_error::kInvalidProcedureCall;
-  }
-}
 
 // The callers know only OK, Yes and No. A box dismissed with Escape or its close button
 // (Wine offers both on a Yes/No box) or one that could not be shown gave no consent, so
@@ -309,7 +299,7 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, creation,
                              nullptr, directory, &startup, started.put());
   CaptureLastError();
-  if (!ok) throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
+  if (!ok) throw StandardRuntimeError(LaunchFailureNumber(lastSystemError_));
 
   std::unique_ptr<ProcessTree> tree;
   if (settings.waitForProcessTree) {
@@ -318,7 +308,7 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
       CaptureLastError();
       // It has not run a single instruction of its own: ending it undoes the launch.
       ::TerminateProcess(started.get().hProcess, ERROR_PROCESS_ABORTED);
-      throw StandardRuntimeError(LaunchFailureNumber(static_cast<DWORD>(lastSystemError_)));
+      throw StandardRuntimeError(LaunchFailureNumber(lastSystemError_));
     }
   }
 

@@ -13,6 +13,7 @@
 RIG_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 RIG_XVFB_PID=
 RIG_XVFB_PIDS=
+RIG_NEW_DISPLAY=
 RIG_WINE_PREFIXES=
 
 rig_log() { printf '[rig] %s\n' "$*" >&2; }
@@ -153,7 +154,7 @@ rig_stop() {
   for prefix in $RIG_WINE_PREFIXES; do
     rig_stop_prefix "$prefix" &
   done
-  wait_for_jobs_except_xvfb || true
+  rig_wait_for_jobs_except_xvfb || true
   RIG_WINE_PREFIXES=
   for pid in $RIG_XVFB_PIDS; do
     kill "$pid" 2>/dev/null || true
@@ -186,7 +187,7 @@ rig_start_desktops() {
     resources="$resources${resources:+,}{\"id\":\"$id\",\"slots\":1}"
   done
   local failed=0
-  wait_for_jobs_except_xvfb || failed=1
+  rig_wait_for_jobs_except_xvfb || failed=1
   for id in $(seq 0 $((count - 1))); do
     if [ -e "$root/$id.env" ]; then
       RIG_WINE_PREFIXES="$RIG_WINE_PREFIXES $root/$id/prefix"
@@ -203,7 +204,7 @@ rig_start_desktops() {
 }
 
 # Waits for the desktops being started (the background jobs that are not Xvfb).
-wait_for_jobs_except_xvfb() {
+rig_wait_for_jobs_except_xvfb() {
   local pid status=0
   for pid in $(jobs -p); do
     case " $RIG_XVFB_PIDS " in *" $pid "*) continue ;; esac
@@ -254,6 +255,7 @@ rig_copy_prefix() {
 rig_start_keeper() {
   local keeper=$1 ready=$2
   (
+    local fd n
     for fd in /proc/$BASHPID/fd/*; do
       n=${fd##*/}
       if [ "$n" -gt 2 ]; then eval "exec $n>&-"; fi

@@ -102,7 +102,7 @@ stage_consumers() {
 
   local snippets=build/readme-snippets
   rm -rf "$snippets"
-  python3 scripts/lib/readme_snippets.py README.md "$snippets" \
+  python3 scripts/tools/readme_snippets.py README.md "$snippets" \
     install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt Main.cpp >/dev/null
 
   echo "-- the library alone, as the README builds it: tests off, GoogleTest out of reach"
@@ -211,5 +211,5 @@ CMAKE
 
 stage_release() {
   ./scripts/package >/dev/null
-  scripts/lib/check-release.sh build/package
+  scripts/tools/check-release.sh build/package
 }

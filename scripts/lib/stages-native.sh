@@ -2,7 +2,7 @@
 # host (g++, and clang under the sanitizers) and the fuzzer. Source it.
 
 stage_format() {
-  scripts/lib/format-check.sh
+  scripts/tools/format-check.sh
 }
 
 # native_preset <preset>: configures, builds and runs the unit tests of that preset.
@@ -19,5 +19,5 @@ stage_asan() { native_preset native-asan; }
 stage_fuzz() {
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$STAGE_JOBS"
-  scripts/lib/fuzz-run.sh 60
+  scripts/tools/fuzz-run.sh 60
 }

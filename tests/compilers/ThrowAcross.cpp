@@ -43,19 +43,20 @@ int main() {
   } catch (const std::logic_error&) {
   }
 
-  host::win32::Win32Host win32Host;
-  host::SetCurrent(&win32Host);
-  try {
-    CallWithOverflowingCycle(windowNumber);
-    std::puts("no host::RuntimeError for the cycle time");
-    ++failures;
-  } catch (const host::RuntimeError& error) {
-    if (error.Number() != 6) {
-      std::printf("host::RuntimeError %d, not 6\n", static_cast<int>(error.Number()));
+  {
+    host::win32::Win32Host win32Host;
+    host::ScopedCurrentHost installed(win32Host);
+    try {
+      CallWithOverflowingCycle(windowNumber);
+      std::puts("no host::RuntimeError for the cycle time");
       ++failures;
+    } catch (const host::RuntimeError& error) {
+      if (error.Number() != 6) {
+        std::printf("host::RuntimeError %d, not 6\n", static_cast<int>(error.Number()));
+        ++failures;
+      }
     }
   }
-  host::SetCurrent(nullptr);
   ::DestroyWindow(window);
   std::puts(failures == 0 ? "both exceptions reached the caller" : "FAILED");
   return failures == 0 ? 0 : 1;

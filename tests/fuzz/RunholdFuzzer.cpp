@@ -35,6 +35,7 @@ using host::VariantArray;
 using host::fake::Call;
 using host::fake::FakeHost;
 using host::fake::FakeObject;
+using host::fake::FakeObjectArgs;
 using host::fake::Fault;
 
 constexpr int kRunawayWaits = 300;
@@ -102,13 +103,14 @@ Targets MakeTargets(FakeHost& fake) {
   auto frame = host::fake::MakeFrame(form);
   auto refusing = host::fake::MakeTextBox(form, fake.AddWindow());
   refusing->RaiseOnWritesOf(u"Text", host::StandardRuntimeError(host::run_error::kTypeMismatch));
-  auto picture =
-      std::make_shared<FakeObject>(u"PictureBox", true, std::map<Text, Variant>{}, form, true);
-  auto orphan = std::make_shared<FakeObject>(
-      u"Label", true, std::map<Text, Variant>{{u"Caption", Variant()}}, nullptr, true);
-  auto oddForm = std::make_shared<FakeObject>(
-      u"Form", false, std::map<Text, Variant>{{u"hWnd", Variant::FromString(u"not a number")}},
-      nullptr, false);
+  auto picture = std::make_shared<FakeObject>(
+      FakeObjectArgs{.typeName = u"PictureBox", .isControl = true, .parent = form});
+  auto orphan = std::make_shared<FakeObject>(FakeObjectArgs{.typeName = u"Label",
+                                                            .isControl = true,
+                                                            .properties = {{u"Caption", Variant()}},
+                                                            .hasParent = true});
+  auto oddForm = std::make_shared<FakeObject>(FakeObjectArgs{
+      .typeName = u"Form", .properties = {{u"hWnd", Variant::FromString(u"not a number")}}});
   auto onOddForm = host::fake::MakeLabel(oddForm);
 
   targets.controls = {nullptr,
@@ -439,7 +441,7 @@ class FuzzRun {
   }
 
   FakeHost fake_;
-  host::fake::ScopedCurrentHost scope_;
+  host::ScopedCurrentHost scope_;
   CheckedCalls calls_;
   Targets targets_;
 };

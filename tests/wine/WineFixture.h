@@ -163,13 +163,4 @@ HWND MakeChildWindow(const wchar_t* text, HWND parent, DWORD style = 0);
 host::Variant Get(const host::ObjectRef& object, const host::Text& name);
 void Set(const host::ObjectRef& object, const host::Text& name, const host::Variant& value);
 
-// Installs `host` as host::Current() while it lives; InstalledHost() again afterwards.
-class CurrentHostFor {
- public:
-  explicit CurrentHostFor(host::Host& host) { host::SetCurrent(&host); }
-  ~CurrentHostFor() { host::SetCurrent(&InstalledHost()); }
-  CurrentHostFor(const CurrentHostFor&) = delete;
-  CurrentHostFor& operator=(const CurrentHostFor&) = delete;
-};
-
 }  // namespace wine_test

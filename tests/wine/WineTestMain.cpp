@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   // As the program does before its first control: the common controls of the manifest.
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
-  host::SetCurrent(&wine_test::InstalledHost());
+  host::ScopedCurrentHost installed(wine_test::InstalledHost());
   const int result = RUN_ALL_TESTS();
   // ctest runs each test by a name found in the sources; a name that selects nothing
   // (a test renamed or compiled out) is a broken test, not one that passed.

@@ -258,8 +258,7 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
   EXPECT_EQ(formLoaded, row.formStays);
   EXPECT_EQ(OkBoxPrompts(), row.results);
   EXPECT_EQ(otherCallerResults, row.otherResults);
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
-  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
 
   // A close from outside cancels only the units that wait: no cancel is left pending,
   // which the next run would take as its own.
@@ -352,8 +351,7 @@ TEST_P(QuestionOpenAtOutsideCloseTest, TheFormGoesAndNothingMoreIsAsked) {
   // counted its open question as a No.
   EXPECT_EQ(cancelUnloadAnswers, (std::vector<host::Boolean>{host::kFalse, host::kTrue}));
   EXPECT_EQ(OkBoxPrompts(), row.results);
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
-  EXPECT_EQ(fake.ActiveTimerCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
   ASSERT_FALSE(fake.Launches().empty());
   for (const FakeHost::LaunchMade& launch : fake.Launches()) {
     EXPECT_TRUE(fake.IsProcessRunning(launch.processId));  // only the waits ended
@@ -382,7 +380,7 @@ TEST_F(NestedSimpleCloseTest, YesCancelsOnlyTheInnerWaitAndTheOuterGoesOnAfterTh
   EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleCancelled, kSimpleFinished}));
   ASSERT_EQ(fake.Launches().size(), 2u);
   EXPECT_TRUE(fake.IsProcessRunning(fake.Launches()[1].processId));  // only its wait ended
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 // The simple unit reports no run then, so neither the close box nor a close from
@@ -409,7 +407,7 @@ TEST_P(OuterSimpleWaitCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOute
   EXPECT_FALSE(formLoaded);
   // Not cancelled: the outer run saw its own program end.
   EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleFinished, kSimpleFinished}));
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
+  ExpectHandlesAndTimersBalanced(fake);
   EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, host::kFalse);
 }
 

@@ -158,13 +158,6 @@ std::vector<std::string> FormTest::Writes() const {
   return writes;
 }
 
-std::vector<std::string> FormTest::BoxPrompts() const {
-  std::vector<std::string> prompts;
-  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes())
-    prompts.push_back(U8(box.prompt));
-  return prompts;
-}
-
 std::vector<std::string> FormTest::OkBoxPrompts() const {
   std::vector<std::string> prompts;
   for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) {

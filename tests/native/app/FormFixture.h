@@ -17,14 +17,13 @@
 #include "app/form/frmTest.h"
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
+#include "tests/support/FakeHostChecks.h"
 
 namespace form_test {
 
 using host::Text;
 using host::fake::FakeHost;
 using host::fake::FakeObject;
-
-inline std::string U8(const Text& text) { return host::Utf8FromText(text); }
 
 constexpr char kNotepadPath[] = "C:\\WINDOWS\\system32\\notepad.exe";
 
@@ -61,7 +60,6 @@ class FormTest : public ::testing::Test {
 
   // The form's property writes since start, as "control.property=value".
   std::vector<std::string> Writes() const;
-  std::vector<std::string> BoxPrompts() const;
   std::vector<std::string> OkBoxPrompts() const;  // result boxes, without the questions
   std::vector<std::string> QuestionTitles() const;
 
@@ -77,7 +75,7 @@ class FormTest : public ::testing::Test {
   void Unload(std::int16_t unloadReason);
   void RunNextStep();
 
-  host::fake::ScopedCurrentHost scope_;
+  host::ScopedCurrentHost scope_;
   std::map<Text, std::shared_ptr<FakeObject>> controls_;
   struct PumpStep {
     std::function<void()> action;

@@ -19,18 +19,6 @@ std::vector<std::string> TextsOf(const std::vector<FakeHost::WindowTextWrite>& w
   return texts;
 }
 
-void ExpectOkBoxesWithoutTitle(const FakeHost& fake) {
-  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) {
-    EXPECT_EQ(box.buttons, host::msgbox::kOkOnly) << U8(box.prompt);
-    EXPECT_FALSE(box.title.has_value()) << U8(box.prompt);
-  }
-}
-
-void ExpectHandlesAndTimersBalanced(const FakeHost& fake) {
-  EXPECT_EQ(fake.OpenHandleCount(), 0);
-  EXPECT_EQ(fake.ActiveTimerCount(), 0);
-}
-
 // ---- The enhanced call's arguments, seen from what the unit did with them.
 
 struct ArgumentsRow {
@@ -89,8 +77,8 @@ TEST_P(CommandArgumentsTest, EnhancedUnitGetsTheFormsArguments) {
   }
   EXPECT_EQ(text1Writes, row.text1Writes);
   EXPECT_EQ(TextsOf(fake.WindowTextWrites()), row.windowWrites);
-  EXPECT_EQ(BoxPrompts(), std::vector<std::string>{kEnhancedTrue});
-  ExpectOkBoxesWithoutTitle(fake);
+  EXPECT_EQ(BoxPrompts(fake), std::vector<std::string>{kEnhancedTrue});
+  ExpectUntitledOkBoxes(fake);
   ExpectHandlesAndTimersBalanced(fake);
 }
 
@@ -198,8 +186,8 @@ TEST_P(ResultBoxTest, BoxReportsHowTheRunEnded) {
 
   Click(u"btnShellToNotepad");
 
-  EXPECT_EQ(BoxPrompts(), row.prompts);
-  ExpectOkBoxesWithoutTitle(fake);
+  EXPECT_EQ(BoxPrompts(fake), row.prompts);
+  ExpectUntitledOkBoxes(fake);
   EXPECT_EQ(fake.Launches().size(), row.launches);
   ExpectHandlesAndTimersBalanced(fake);
 }

@@ -87,10 +87,11 @@ std::shared_ptr<FakeObject> MakeTarget(TargetKind kind, EnhancedTest& test) {
       break;
   }
   return std::make_shared<FakeObject>(
-      u"ComboBox", true,
-      std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")},
+      FakeObjectArgs{.typeName = u"ComboBox",
+                     .isControl = true,
+                     .properties = {{u"Caption", host::Variant::FromString(u"")},
                                     {u"Text", host::Variant::FromString(u"")}},
-      form.form, true);
+                     .parent = form.form});
 }
 
 void PrintTo(const PropertyRow& row, std::ostream* out) { *out << row.name; }

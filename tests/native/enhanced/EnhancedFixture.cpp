@@ -88,25 +88,4 @@ std::vector<std::string> EnhancedTest::WindowWrites(host::WindowHandle window) c
   return writes;
 }
 
-std::vector<std::string> EnhancedTest::BoxPrompts(std::size_t from) const {
-  std::vector<std::string> prompts;
-  for (std::size_t i = from; i < fake.MessageBoxes().size(); ++i) {
-    prompts.push_back(U8(fake.MessageBoxes()[i].prompt));
-  }
-  return prompts;
-}
-
-void EnhancedTest::ExpectBoxesOkOnlyWithoutTitle() const {
-  for (const FakeHost::MessageBoxShown& box : fake.MessageBoxes()) {
-    EXPECT_EQ(box.buttons, host::msgbox::kOkOnly) << U8(box.prompt);
-    EXPECT_FALSE(box.title.has_value()) << U8(box.prompt);
-  }
-}
-
-void EnhancedTest::ExpectHandlesAndTimersBalanced() const {
-  EXPECT_EQ(fake.HandlesOpened(), fake.HandlesClosed());
-  EXPECT_EQ(fake.TimersStarted(), fake.TimersStopped());
-  EXPECT_EQ(fake.ActiveTimerCount(), 0);
-}
-
 }  // namespace enhanced_test

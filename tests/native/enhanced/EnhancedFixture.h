@@ -14,15 +14,16 @@
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdEnhancedForTesting.h"
+#include "tests/support/FakeHostChecks.h"
 
 namespace enhanced_test {
 
 using host::Text;
 using host::fake::FakeHost;
 using host::fake::FakeObject;
+using host::fake::FakeObjectArgs;
 
 inline Text T(const std::string& utf8) { return host::TextFromUtf8(utf8); }
-inline std::string U8(const Text& text) { return host::Utf8FromText(text); }
 
 // One dimension from `lowerBound`, declared as String like the test form's array.
 host::Variant Strings(std::int32_t lowerBound, const std::vector<std::string>& texts);
@@ -83,15 +84,12 @@ class EnhancedTest : public ::testing::Test {
   std::int64_t LastProcessId() const;
 
   std::vector<std::string> WindowWrites(host::WindowHandle window) const;
-  std::vector<std::string> BoxPrompts(std::size_t from = 0) const;
-  void ExpectBoxesOkOnlyWithoutTitle() const;
-  void ExpectHandlesAndTimersBalanced() const;
 
   FakeHost fake;
   host::WindowHandle lastFormWindow = 0;  // of the form that AddForm made last
 
  private:
-  host::fake::ScopedCurrentHost scope_;
+  host::ScopedCurrentHost scope_;
 };
 
 // The texts the fake system gives for the codes the tests use.

@@ -87,7 +87,7 @@ TEST_P(EnhancedExitCodeEndTest, EachEndLeavesItsOwnCodeOrNone) {
   EXPECT_EQ(call.Run(), row.result);
   EXPECT_EQ(call.errorNumber, row.errorNumber);
   EXPECT_EQ(ExitCode(), row.exitCode);
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EnhancedExitCodeEndTest, ::testing::ValuesIn(kEnds),

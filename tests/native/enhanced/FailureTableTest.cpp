@@ -67,8 +67,8 @@ std::vector<std::string> TextsGivenTo(const EnhancedTest& test, const EnhancedCa
 
 // A control that no text can be written to.
 std::shared_ptr<FakeObject> PictureOn(std::shared_ptr<FakeObject> form) {
-  return std::make_shared<FakeObject>(u"PictureBox", true, std::map<Text, host::Variant>{},
-                                      std::move(form), true);
+  return std::make_shared<FakeObject>(
+      FakeObjectArgs{.typeName = u"PictureBox", .isControl = true, .parent = std::move(form)});
 }
 
 // The loop's second wait fails with `result`; the pump after it changes the last error,
@@ -177,10 +177,11 @@ const FailureRow kRows[] = {
      .arrange =
          [](EnhancedTest& t, EnhancedCall& c) {
            auto control = std::make_shared<FakeObject>(
-               u"ComboBox", true,
-               std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")},
+               FakeObjectArgs{.typeName = u"ComboBox",
+                              .isControl = true,
+                              .properties = {{u"Caption", host::Variant::FromString(u"")},
                                              {u"Text", host::Variant::FromString(u"")}},
-               t.AddForm().form, true);
+                              .parent = t.AddForm().form});
            const host::RuntimeError refused =
                host::StandardRuntimeError(host::run_error::kPermissionDenied);
            control->RaiseOnWritesOf(u"Caption", refused);
@@ -411,9 +412,9 @@ const FailureRow kRows[] = {
      .arrange =
          [](EnhancedTest&, EnhancedCall& c) {
            c.control = std::make_shared<FakeObject>(
-               u"Label", true,
-               std::map<Text, host::Variant>{{u"Caption", host::Variant::FromString(u"")}}, nullptr,
-               false);
+               FakeObjectArgs{.typeName = u"Label",
+                              .isControl = true,
+                              .properties = {{u"Caption", host::Variant::FromString(u"")}}});
          },
      .raises = host::run_error::kNoSuchProperty,
      .errorNumber = 0,
@@ -492,8 +493,8 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
   }
   EXPECT_EQ(call.errorNumber, row.errorNumber);
   EXPECT_EQ(U8(call.errorText), ExpandHandle(row.errorText, call.window));
-  EXPECT_EQ(BoxPrompts(firstBox), row.boxes);
-  ExpectBoxesOkOnlyWithoutTitle();
+  EXPECT_EQ(BoxPrompts(fake, firstBox), row.boxes);
+  ExpectUntitledOkBoxes(fake);
 
   EXPECT_EQ(after.running, before.running);
   EXPECT_EQ(runningQueryAfter, before.running);
@@ -537,7 +538,7 @@ TEST_P(FailureTableTest, ReportsAndLeavesStateAsDocumented) {
       EXPECT_EQ(after.formWindow, before.formWindow);
       break;
   }
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, FailureTableTest, ::testing::ValuesIn(kRows),

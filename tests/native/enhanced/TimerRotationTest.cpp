@@ -90,7 +90,7 @@ TEST_P(RotationFromFreshStateTest, ShowsTheExpectedSequence) {
   EnhancedCall call = RotatingCall(row.messages());
   EXPECT_EQ(ShownDuring(call, row.ticks), row.shown);
   EXPECT_TRUE(fake.MessageBoxes().empty()) << "a dropped tick must stay silent";
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, RotationFromFreshStateTest, ::testing::ValuesIn(kRotationRows),
@@ -190,7 +190,7 @@ TEST_P(TargetStateTest, TicksSkipWhatIsHiddenOrGoneAndTheEndMessageIsWrittenRega
   }
   EXPECT_EQ(shown, row.shown);
   EXPECT_TRUE(fake.MessageBoxes().empty());
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, TargetStateTest, ::testing::ValuesIn(kTargetStateRows),
@@ -206,14 +206,14 @@ TEST_F(TimerRotationTest, FailedWriteShowsABoxAndTheNextTickTriesAgain) {
   });
   TickInPumpsThenEnd(1);
   EXPECT_EQ(call.Run(), host::kTrue);
-  EXPECT_EQ(BoxPrompts(),
+  EXPECT_EQ(BoxPrompts(fake),
             (std::vector<std::string>{std::string("An error occurred with SetWindowText: \r\n"
                                                   "System Error: 1400\r\nDescription:  ") +
                                       kInvalidWindowText}));
-  ExpectBoxesOkOnlyWithoutTitle();
+  ExpectUntitledOkBoxes(fake);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing", "c"}));
   EXPECT_EQ(call.errorNumber, error::kNone) << "a tick's failure is not the run's";
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(TimerRotationTest, RefusedPropertyWriteInATickIsContained) {
@@ -232,7 +232,7 @@ TEST_F(TimerRotationTest, RefusedPropertyWriteInATickIsContained) {
   EXPECT_EQ(textBox->Writes().size(), 1u);  // "Initializing" only
   EXPECT_TRUE(fake.MessageBoxes().empty());
   EXPECT_EQ(CurrentModuleState().messageIndex, 2) << "both ticks advanced the index";
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 // A control of some other make that fails in its own way once it has shown "Initializing".
@@ -265,7 +265,7 @@ TEST_F(TimerRotationTest, NoExceptionOfAnyKindLeavesATickOrTheCommonEnd) {
   EXPECT_EQ(control->writes(), 4) << "Initializing, two ticks and the end message were tried";
   EXPECT_TRUE(fake.MessageBoxes().empty());
   EXPECT_EQ(F_7_AB_1_RunholdEnhancedCommandLine(), u"");
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(TimerRotationTest, TheCallbackArgumentsMakeNoDifference) {

@@ -34,7 +34,7 @@ TEST_F(WaitAndCancelTest, ProgramEndingInTheFirstWaitIsSeenWithoutAPump) {
   EXPECT_FALSE(fake.OpenProcessCalls()[0].inheritHandle);
   EXPECT_EQ(fake.OpenProcessCalls()[0].processId, LastProcessId());
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 // The test form's own run: 3-second cycle, 500 ms waits, a program of about 10 seconds.
@@ -60,7 +60,7 @@ TEST_F(WaitAndCancelTest, TenSecondRunShowsThreeStatusTextsThenTheEndMessage) {
   EXPECT_EQ(fake.WaitCount(), 20);
   EXPECT_EQ(fake.PumpCount(), 19) << "every wait but the first is followed by one pump";
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 struct IntervalRow {
@@ -97,7 +97,7 @@ TEST_F(WaitAndCancelTest, LargestCycleTimeIsAccepted) {
   EXPECT_EQ(call.Run(), host::kFalse);
   EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(period, 2147483000u);
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(WaitAndCancelTest, CancelDuringTheWaitLeavesTheProgramRunning) {
@@ -116,7 +116,7 @@ TEST_F(WaitAndCancelTest, CancelDuringTheWaitLeavesTheProgramRunning) {
   EXPECT_EQ(fake.WaitCount(), 3);
   EXPECT_EQ(fake.PumpCount(), 2);
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(WaitAndCancelTest, CancelInThePumpAfterTheProgramEndedKeepsTrueButNoEndMessage) {
@@ -127,7 +127,7 @@ TEST_F(WaitAndCancelTest, CancelInThePumpAfterTheProgramEndedKeepsTrueButNoEndMe
   EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(WaitAndCancelTest, CancelPendingFromBeforeTheCallEndsItAtTheFirstTest) {
@@ -146,7 +146,7 @@ TEST_F(WaitAndCancelTest, CancelPendingFromBeforeTheCallEndsItAtTheFirstTest) {
   NextProgramRunsFor(1200);
   EXPECT_EQ(next.Run(), host::kTrue);
   EXPECT_EQ(WindowWrites(next.window), (std::vector<std::string>{"Initializing", kEndMessage}));
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(WaitAndCancelTest, CancelPendingWhenTheFirstWaitSeesTheEndStillSuppressesTheEndMessage) {
@@ -189,7 +189,7 @@ TEST_P(WaitErrorTest, GoesThroughTheCommonEndWithTheEndMessage) {
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing", kEndMessage}));
   EXPECT_TRUE(fake.MessageBoxes().empty());
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_P(WaitErrorTest, CancelInTheSamePumpKeepsTheErrorButSuppressesTheEndMessage) {
@@ -201,7 +201,7 @@ TEST_P(WaitErrorTest, CancelInTheSamePumpKeepsTheErrorButSuppressesTheEndMessage
   EXPECT_EQ(call.errorNumber, GetParam().errorNumber);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing"}));
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, WaitErrorTest,
@@ -227,7 +227,7 @@ TEST_P(FirstWaitTest, AnythingButSuccessGoesOnIntoTheLoop) {
   EXPECT_EQ(fake.PumpCount(), 1);
   EXPECT_EQ(WindowWrites(call.window), (std::vector<std::string>{"Initializing", kEndMessage}));
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 INSTANTIATE_TEST_SUITE_P(Enhanced, FirstWaitTest,
@@ -242,11 +242,11 @@ TEST_F(WaitAndCancelTest, KillTimerFailureShowsItsBoxAndTheCleanUpGoesOn) {
   EXPECT_EQ(call.Run(), host::kTrue);
   EXPECT_EQ(call.errorNumber, error::kNone);
   EXPECT_EQ(
-      BoxPrompts(),
+      BoxPrompts(fake),
       (std::vector<std::string>{std::string("An error occurred with KillTimer.\r\n"
                                             "System Error Number: 87\r\nDescription:         ") +
                                 kInvalidParameterText}));
-  ExpectBoxesOkOnlyWithoutTitle();
+  ExpectUntitledOkBoxes(fake);
   ExpectIdleAfterCommonEnd();
   EXPECT_EQ(fake.OpenHandleCount(), 0);
   // The timer could not be stopped: it lives on and keeps writing into the old target.
@@ -272,7 +272,7 @@ TEST_F(WaitAndCancelTest, RefusedEndMessageIsDroppedAndTheCleanUpCompletes) {
   EXPECT_EQ(call.errorText, u"");
   EXPECT_EQ(text1->Writes().size(), 1u);
   ExpectIdleAfterCommonEnd();
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 }
 
 TEST_F(WaitAndCancelTest, ErrorRaisedByAnEventHandlerLeavesTheUnitIdleAndClean) {
@@ -281,7 +281,7 @@ TEST_F(WaitAndCancelTest, ErrorRaisedByAnEventHandlerLeavesTheUnitIdleAndClean) 
   EXPECT_EQ(RuntimeErrorNumberOf([&] { call.Run(); }), host::run_error::kTypeMismatch)
       << "the handler's error should reach the caller";
   EXPECT_EQ(F_7_AB_1_IsRunholdEnhancedRunning(), host::kFalse);
-  ExpectHandlesAndTimersBalanced();
+  ExpectHandlesAndTimersBalanced(fake);
 
   EnhancedCall next = WindowCall();
   NextProgramRunsFor(0);

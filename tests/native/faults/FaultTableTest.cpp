@@ -76,7 +76,7 @@ struct FakeRun {
   }
 
   FakeHost fake;
-  host::fake::ScopedCurrentHost scope{fake};
+  host::ScopedCurrentHost scope{fake};
   CheckedCalls calls{fake};
 };
 

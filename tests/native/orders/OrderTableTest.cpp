@@ -123,7 +123,7 @@ class OrderRun {
   }
 
   Unit unit_;
-  host::fake::ScopedCurrentHost scope_{fake};
+  host::ScopedCurrentHost scope_{fake};
   std::vector<Seen> seen_;
 };
 

@@ -11,6 +11,7 @@
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/support/FakeHostChecks.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ class SimpleExitCodeTest : public ::testing::Test {
  protected:
   SimpleExitCodeTest() { modRunholdSimple::ResetModuleStateForTesting(); }
   ~SimpleExitCodeTest() override {
-    EXPECT_EQ(fake_.OpenHandleCount(), 0);
+    ExpectHandlesAndTimersBalanced(fake_);
     modRunholdSimple::ResetModuleStateForTesting();
   }
   FakeHost fake_;
-  host::fake::ScopedCurrentHost current_{fake_};
+  host::ScopedCurrentHost current_{fake_};
 };
 
 struct EndRow {

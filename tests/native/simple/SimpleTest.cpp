@@ -10,6 +10,7 @@
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/support/FakeHostChecks.h"
 
 namespace {
 
@@ -50,17 +51,13 @@ class SimpleTest : public ::testing::Test {
  protected:
   void SetUp() override { modRunholdSimple::ResetModuleStateForTesting(); }
   void TearDown() override {
-    // Every box of this unit: OK only, no title.
-    for (const auto& box : fake_.MessageBoxes()) {
-      EXPECT_EQ(box.buttons, host::msgbox::kOkOnly);
-      EXPECT_FALSE(box.title.has_value());
-    }
-    EXPECT_EQ(fake_.HandlesOpened(), fake_.HandlesClosed()) << "handle balance";
+    ExpectUntitledOkBoxes(fake_);  // every box of this unit
+    ExpectHandlesAndTimersBalanced(fake_);
     modRunholdSimple::ResetModuleStateForTesting();
   }
 
   FakeHost fake_;
-  host::fake::ScopedCurrentHost current_{fake_};
+  host::ScopedCurrentHost current_{fake_};
 };
 
 // ---- Every way a run can end without seeing its program end, and the not-blank edge.
@@ -401,7 +398,7 @@ class StateAtCloseHost : public FakeHost {
 TEST(SimpleEndOfRunTest, CloseHandleComesBeforeTheStateIsCleared) {
   modRunholdSimple::ResetModuleStateForTesting();
   StateAtCloseHost fake;
-  host::fake::ScopedCurrentHost current(fake);
+  host::ScopedCurrentHost current(fake);
   fake.QueuePumpAction(RequestCancel);
 
   EXPECT_EQ(F_7_AB_1_RunholdSimple(u"app.exe"), kFalse);

@@ -8,6 +8,7 @@
 #include "app/form/frmTestDesign.h"
 #include "app/shell/frmTestWindow.h"
 #include "launchers/modRunholdSimple.h"
+#include "tests/win32support/HeldShift.h"
 #include "tests/wine/WineFixture.h"
 
 namespace {
@@ -93,27 +94,7 @@ TEST_F(FrmTestWindowTest, CloseWithNothingWaitingUnloadsWithoutAQuestion) {
   EXPECT_TRUE(closer.Boxes().empty());
 }
 
-// Shift held down while it lives, as dialog navigation reads it (GetKeyState).
-class HeldShift {
- public:
-  explicit HeldShift(bool held) : held_(held) {
-    if (held_) Set(0x80);
-  }
-  ~HeldShift() {
-    if (held_) Set(0);
-  }
-  HeldShift(const HeldShift&) = delete;
-  HeldShift& operator=(const HeldShift&) = delete;
-
- private:
-  static void Set(BYTE state) {
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_SHIFT] = state;
-    ::SetKeyboardState(keys);
-  }
-  bool held_;
-};
+using win32_test::HeldShift;
 
 // While it lives, closes the Notepad that "Shell To Notepad" starts as soon as its
 // window shows (the Wine tests run one at a time: a Notepad in the prefix is this

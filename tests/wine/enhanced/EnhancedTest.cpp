@@ -16,6 +16,7 @@
 #include "launchers/modRunholdEnhancedForTesting.h"
 #include "tests/win32support/StatusTexts.h"
 #include "tests/win32support/UnitCalls.h"
+#include "tests/wine/ExitCodeCases.h"
 #include "tests/wine/OwnFormTest.h"
 #include "tests/wine/WineFixture.h"
 
@@ -126,24 +127,13 @@ TEST_F(EnhancedTest, StatusTextsRotateOnTheRealTimerWhileTheProgramRuns) {
   EXPECT_EQ(::KillTimer(nullptr, CurrentModuleState().timerId), FALSE);
 }
 
-// The child's code, small and large, from a program that ends within the first wait and
-// from one that the loop sees end.
 TEST_F(EnhancedTest, ExitCodeOfTheProgramComesBack) {
-  for (const std::uint32_t code : {0u, 3u, 259u, 0xFFFFFFFEu}) {
-    for (const wchar_t* runsFor : {L"0", L"1200"}) {
-      SCOPED_TRACE(std::to_string(code) + " after " +
-                   host::Utf8FromText(host::win32::FromWide(runsFor)) + " ms");
-      const EnhancedOutcome outcome =
-          CallEnhanced({.commandLine = wine_test::ChildCommandLineWith(
-                            L"exit " + std::to_wstring(code) + L" " + runsFor),
-                        .control = ui_.textBox});
-      ASSERT_EQ(outcome.result, host::kTrue) << host::Utf8FromText(outcome.errorText);
-      const host::Variant exitCode = F_7_AB_1_RunholdEnhancedExitCode();
-      ASSERT_FALSE(exitCode.IsEmpty());
-      EXPECT_EQ(static_cast<std::uint32_t>(exitCode.ToLong()), code);
-      std::cout << "[ exit code ] " << code << " read as " << exitCode.ToLong() << "\n";
-    }
-  }
+  wine_test::ExpectEachExitCodeComesBack([this](const Text& commandLine) {
+    const EnhancedOutcome outcome =
+        CallEnhanced({.commandLine = commandLine, .control = ui_.textBox});
+    EXPECT_EQ(outcome.result, host::kTrue) << host::Utf8FromText(outcome.errorText);
+    return F_7_AB_1_RunholdEnhancedExitCode();
+  });
   const EnhancedOutcome failed =
       CallEnhanced({.commandLine = u"Z:\\runheld\\missing\\program.exe", .control = ui_.textBox});
   EXPECT_EQ(failed.errorNumber, error::kLaunchFailed);

@@ -10,6 +10,7 @@
 
 #include "forms/CommandButton.h"
 #include "forms/TextBox.h"
+#include "tests/win32support/HeldShift.h"
 #include "tests/wine/OwnFormTest.h"
 #include "tests/wine/WineFixture.h"
 
@@ -38,22 +39,7 @@ void ClickWithMouse(HWND button, bool quickSecondClick = false) {
   wine_test::PumpFor(100);
 }
 
-// Shift held down while it lives, as dialog navigation reads it (GetKeyState).
-class HeldShift {
- public:
-  HeldShift() { Set(0x80); }
-  ~HeldShift() { Set(0); }
-  HeldShift(const HeldShift&) = delete;
-  HeldShift& operator=(const HeldShift&) = delete;
-
- private:
-  static void Set(BYTE state) {
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_SHIFT] = state;
-    ::SetKeyboardState(keys);
-  }
-};
+using win32_test::HeldShift;
 
 class CommandButtonTest : public wine_test::OwnFormTest {
  protected:

@@ -216,7 +216,7 @@ TEST_F(FormsTest, AFailingHandlerIsReportedAndStopsAtTheWindowProcedure) {
        L"Run-time error '51':\r\n\r\nInternal error"},
   };
   host::win32::Win32Host otherProgram(HostOptionsForForms(u"Another program"));
-  wine_test::CurrentHostFor installed(otherProgram);
+  host::ScopedCurrentHost installed(otherProgram);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failure);
     insideQueryUnload_ = c.fail;

@@ -22,13 +22,8 @@ class LateOpeningHost : public host::win32::Win32Host {
 
 class LaunchRaceOnWineTest : public wine_test::BothUnitsTest {
  protected:
-  void SetUp() override {
-    BothUnitsTest::SetUp();
-    host::SetCurrent(&lateHost_);
-  }
-  void TearDown() override { host::SetCurrent(&wine_test::InstalledHost()); }
-
   LateOpeningHost lateHost_;
+  host::ScopedCurrentHost installed_{lateHost_};
 };
 
 TEST_F(LaunchRaceOnWineTest, ProgramThatEndsBeforeTheOpenIsSeenToEndByEachUnit) {

@@ -7,6 +7,7 @@
 
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/wine/ExitCodeCases.h"
 #include "tests/wine/WineFixture.h"
 
 namespace {
@@ -104,22 +105,11 @@ TEST_F(SimpleTest, MissingProgramShowsTheLaunchFailureBox) {
   EXPECT_EQ(F_7_AB_1_RunholdSimpleCommandLine(), commandLine);
 }
 
-// The child's code, small and large, from a program that ends within the first wait and
-// from one that the loop sees end.
 TEST_F(SimpleTest, ExitCodeOfTheProgramComesBack) {
-  for (const std::uint32_t code : {0u, 3u, 259u, 0xFFFFFFFEu}) {
-    for (const wchar_t* runsFor : {L"0", L"1200"}) {
-      SCOPED_TRACE(std::to_string(code) + " after " +
-                   host::Utf8FromText(host::win32::FromWide(runsFor)) + " ms");
-      const Text commandLine =
-          wine_test::ChildCommandLineWith(L"exit " + std::to_wstring(code) + L" " + runsFor);
-      ASSERT_EQ(F_7_AB_1_RunholdSimple(commandLine), host::kTrue);
-      const host::Variant exitCode = F_7_AB_1_RunholdSimpleExitCode();
-      ASSERT_FALSE(exitCode.IsEmpty());
-      EXPECT_EQ(static_cast<std::uint32_t>(exitCode.ToLong()), code);
-      std::cout << "[ exit code ] " << code << " read as " << exitCode.ToLong() << "\n";
-    }
-  }
+  wine_test::ExpectEachExitCodeComesBack([](const Text& commandLine) {
+    EXPECT_EQ(F_7_AB_1_RunholdSimple(commandLine), host::kTrue);
+    return F_7_AB_1_RunholdSimpleExitCode();
+  });
   const Text missing = u"Z:\\runheld\\missing\\program.exe";
   wine_test::MessageBoxCloser closer(IDOK);
   EXPECT_EQ(F_7_AB_1_RunholdSimple(missing), host::kFalse);

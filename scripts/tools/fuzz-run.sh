@@ -2,7 +2,7 @@
 # Runs the launchers' fuzzer (built by the `fuzz` preset) for SECONDS, from the seed
 # corpus in tests/fuzz/corpus; what it learns goes to build/fuzz/corpus, never into the
 # seeds. A crash, leak or broken invariant fails the run and leaves its input in build/fuzz.
-# Usage: scripts/lib/fuzz-run.sh SECONDS
+# Usage: scripts/tools/fuzz-run.sh SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:?seconds}

@@ -2,7 +2,7 @@
 # Checks the release files that scripts/package wrote: each zip's checksum and what
 # it holds, the program's README for Windows users, and a program without debug data
 # that carries the license's copyright.
-#   scripts/lib/check-release.sh build/package
+#   scripts/tools/check-release.sh build/package
 set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)

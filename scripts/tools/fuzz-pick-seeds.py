@@ -5,7 +5,7 @@ Reads a libFuzzer merge control file and prints up to LIMIT file names, greedily
 adding the most features not yet kept. To renew the seeds after a long run:
 
     build/fuzz/tests/fuzz/runheld_fuzzer -merge=1 -merge_control_file=/tmp/mcf EMPTY_DIR CORPUS
-    scripts/lib/fuzz-pick-seeds.py /tmp/mcf 300 | xargs cp -t tests/fuzz/corpus/
+    scripts/tools/fuzz-pick-seeds.py /tmp/mcf 300 | xargs cp -t tests/fuzz/corpus/
 """
 import sys
 

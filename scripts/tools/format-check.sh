@@ -2,8 +2,8 @@
 # Fails when a C++ file of the tree is not laid out as .clang-format says, and names
 # each one. A table whose columns read better by hand opts out around itself with
 # `// clang-format off` / `// clang-format on`.
-#   scripts/lib/format-check.sh          check
-#   scripts/lib/format-check.sh --fix    rewrite the files in place
+#   scripts/tools/format-check.sh          check
+#   scripts/tools/format-check.sh --fix    rewrite the files in place
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -27,7 +27,7 @@ if [ "$status" -ne 0 ] && [ ${#unformatted[@]} -eq 0 ]; then
   exit 1
 fi
 if [ ${#unformatted[@]} -gt 0 ]; then
-  printf 'not formatted as .clang-format says (scripts/lib/format-check.sh --fix):\n' >&2
+  printf 'not formatted as .clang-format says (scripts/tools/format-check.sh --fix):\n' >&2
   printf '  %s\n' "${unformatted[@]}" >&2
   exit 1
 fi
