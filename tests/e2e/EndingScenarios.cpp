@@ -53,15 +53,17 @@ struct State {
 
 // The simple unit waits while the user is in the middle of a mode that `reachMode`
 // enters; a close from outside ends the mode with the form, the wait's box comes and the
-// program ends.
+// program ends. `gone` is what is seen to go with the form before the wait's box comes
+// (a question that is open: until then it is still the program's box on the screen).
 State HeldWhileSimpleWaits(const wchar_t* name, std::vector<Step> reachMode,
-                           std::vector<Step> thenPosted = {}) {
+                           std::vector<Step> thenPosted = {}, std::vector<Step> gone = {}) {
   return {.name = name,
           .reach = Join({{StartProgram()}, ShellSimple(), reachMode}),
           .open = OpenBox::None,
           .questions = {},
-          .then = {ExpectBox(kAppTitle, kSimpleFalse), ExpectProgramEnds(), LetGoOfTheMouse(),
-                   ExpectNotepadsStillRunning()},
+          .then = Join({gone,
+                        {ExpectBox(kAppTitle, kSimpleFalse), ExpectProgramEnds(), LetGoOfTheMouse(),
+                         ExpectNotepadsStillRunning()}}),
           .held = true,
           .thenPosted = std::move(thenPosted)};
 }
@@ -145,9 +147,11 @@ std::vector<State> States() {
           L"close_box_held", {EnterHeldMode(HeldMode::CloseBox)},
           {ExpectFormStaysOpen(), LetGoOfTheMouse(), ExpectBox(kAppTitle, kSimpleFalse),
            ExpectProgramEnds(), ExpectNotepadsStillRunning()}),
-      HeldWhileSimpleWaits(L"question_dragged", {CloseForm(CloseWay::CloseBox),
-                                                 SeeBox(kSimpleQuestionTitle, kSimpleQuestion),
-                                                 EnterHeldMode(HeldMode::QuestionTitleBar)}),
+      HeldWhileSimpleWaits(
+          L"question_dragged",
+          {CloseForm(CloseWay::CloseBox), SeeBox(kSimpleQuestionTitle, kSimpleQuestion),
+           EnterHeldMode(HeldMode::QuestionTitleBar)},
+          {}, {ExpectFormGoneProgramRunning()}),
       HeldWhileSimpleWaits(L"context_menu_open", {EnterHeldMode(HeldMode::Text1ContextMenu)}),
   };
 }

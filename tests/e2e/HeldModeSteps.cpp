@@ -4,6 +4,8 @@
 // must not leave waiting.
 #include "HeldModeSteps.h"
 
+#include <string>
+
 #include "MessageBoxes.h"
 #include "Mouse.h"
 #include "Notepad.h"
@@ -40,17 +42,37 @@ POINT TitleBarPoint(HWND window) {
   Fail(L"the title bar has no caption to hold");
 }
 
+// What the window's thread was in when a drag did not start, for the failure's text.
+std::wstring ThreadStateOf(HWND window, const RECT& placeBefore) {
+  const GUITHREADINFO state = GuiStateOf(window);
+  RECT place{};
+  ::GetWindowRect(window, &place);
+  const HWND front = ::GetForegroundWindow();
+  const auto whether = [](bool yes) { return std::wstring(yes ? L"yes" : L"no"); };
+  return L"flags " + std::to_wstring(state.flags) + L", active " +
+         whether(state.hwndActive == window) + L", capture " +
+         whether(state.hwndCapture == window) + L", in front: " + ClassOf(front) + L" \"" +
+         TextOf(front) + L"\", moved by " + std::to_wstring(place.left - placeBefore.left) + L"," +
+         std::to_wstring(place.top - placeBefore.top);
+}
+
 void HoldTitleBarAndDrag(Session& session, HWND window, const std::wstring& whose) {
   const POINT grip = TitleBarPoint(window);
   Check(::GetAncestor(::WindowFromPoint(grip), GA_ROOT) == window,
         L"another window covers " + whose + L"'s title bar");
+  RECT placeBefore{};
+  ::GetWindowRect(window, &placeBefore);
   LeftDownAt(grip);
   session.leftButtonHeld = true;
   MoveMouseTo({grip.x + kDragPixels, grip.y + kDragPixels});
-  WaitFor(whose + L" to move with the mouse", [&] {
+  const bool moving = PollUntil([&] {
     const GUITHREADINFO state = GuiStateOf(window);
     return (state.flags & GUI_INMOVESIZE) != 0 && state.hwndMoveSize == window;
   });
+  if (!moving) {
+    Fail(L"timed out waiting for " + whose + L" to move with the mouse (" +
+         ThreadStateOf(window, placeBefore) + L")");
+  }
   Say(L"holding " + whose + L" by its title bar, dragged " + std::to_wstring(kDragPixels) + L" px");
 }
 
