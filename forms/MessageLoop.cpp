@@ -22,15 +22,17 @@ UINT WakeMessage() {
   return message;
 }
 
-}  // namespace
-
-void WakeMessageLoop() { ::PostThreadMessageW(::GetCurrentThreadId(), WakeMessage(), 0, 0); }
-
+// Keyboard navigation for a form's controls first; everything else is translated and
+// dispatched.
 void DispatchThreadMessage(MSG& message) {
   if (RouteKeyboardNavigation(message)) return;
   ::TranslateMessage(&message);
   ::DispatchMessageW(&message);
 }
+
+}  // namespace
+
+void WakeMessageLoop() { ::PostThreadMessageW(::GetCurrentThreadId(), WakeMessage(), 0, 0); }
 
 int RunMessageLoopUntil(const std::function<bool()>& done) {
   MSG message;

@@ -14,10 +14,6 @@ namespace forms {
 // host's message filter while our forms are open.
 bool RouteKeyboardNavigation(MSG& message);
 
-// Keyboard navigation for a form's controls first; everything else is translated and
-// dispatched.
-void DispatchThreadMessage(MSG& message);
-
 // The program's outer loop: waits for messages and handles them until `done` says so
 // (checked after each one), or until a WM_QUIT arrives. Gives the quit code, or 0.
 int RunMessageLoopUntil(const std::function<bool()>& done);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/form/frmTest.h"
+#include "app/form/frmTestHandlers.h"
 #include "host/Object.h"
 #include "host/Text.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <vector>
 
 #include "forms/CommandButton.h"
 #include "forms/Frame.h"
@@ -19,7 +20,7 @@ host::Text NameOf(const char16_t* name) {
 }
 
 // Where Tab reaches a control: a frame is entered at the first control it holds.
-int TabPlace(const ControlDesign& control, const std::vector<ControlDesign>& design) {
+int TabPlace(const ControlDesign& control, std::span<const ControlDesign> design) {
   int place = control.tabIndex;
   if (control.kind != ControlKind::Frame) return place;
   for (const ControlDesign& inner : design) {
@@ -30,7 +31,7 @@ int TabPlace(const ControlDesign& control, const std::vector<ControlDesign>& des
   return place;
 }
 
-int Depth(const ControlDesign& control, const std::vector<ControlDesign>& design) {
+int Depth(const ControlDesign& control, std::span<const ControlDesign> design) {
   int depth = 0;
   const char16_t* container = control.container;
   while (container != nullptr && depth < static_cast<int>(design.size())) {
@@ -96,10 +97,10 @@ std::shared_ptr<forms::Control> CreateControl(forms::ControlContainer& container
   throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
 }
 
-}  // namespace
-
-std::vector<ControlDesign> InCreationOrder(const std::vector<ControlDesign>& design) {
-  std::vector<ControlDesign> ordered = design;
+// `design` in the order its controls are created: each frame takes the place of the
+// first control it holds, and comes before it.
+std::vector<ControlDesign> InCreationOrder(std::span<const ControlDesign> design) {
+  std::vector<ControlDesign> ordered(design.begin(), design.end());
   std::stable_sort(ordered.begin(), ordered.end(),
                    [&](const ControlDesign& a, const ControlDesign& b) {
                      int placeA = TabPlace(a, design);
@@ -110,8 +111,10 @@ std::vector<ControlDesign> InCreationOrder(const std::vector<ControlDesign>& des
   return ordered;
 }
 
+}  // namespace
+
 ControlsByName CreateControls(
-    forms::Form& form, const std::vector<ControlDesign>& design,
+    forms::Form& form, std::span<const ControlDesign> design,
     const std::function<std::function<void()>(const host::Text&)>& onClick) {
   ControlsByName controls;
   std::map<host::Text, std::shared_ptr<forms::Frame>> frames;

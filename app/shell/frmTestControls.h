@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "app/form/frmTestDesign.h"
 #include "forms/Control.h"
@@ -20,11 +20,7 @@ using ControlsByName = std::map<host::Text, std::shared_ptr<forms::Control>>;
 // order (the order of creation is the order in which Tab visits them). `onClick` gives
 // the Click handler of a control by name (empty for none).
 ControlsByName CreateControls(
-    forms::Form& form, const std::vector<ControlDesign>& design,
+    forms::Form& form, std::span<const ControlDesign> design,
     const std::function<std::function<void()>(const host::Text&)>& onClick);
-
-// `design` in the order its controls are created: each frame takes the place of the
-// first control it holds, and comes before it.
-std::vector<ControlDesign> InCreationOrder(const std::vector<ControlDesign>& design);
 
 }  // namespace app::shell

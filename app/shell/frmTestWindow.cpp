@@ -1,7 +1,6 @@
 #include "app/shell/frmTestWindow.h"
 
 #include <memory>
-#include <vector>
 
 #include "ResourceIds.h"
 #include "app/form/frmTestWiring.h"
@@ -34,10 +33,10 @@ frmTestWindow::frmTestWindow() : slot_(std::make_shared<HandlerSlot>()) {
   };
   form_ = forms::Form::Create(std::move(formArgs));
 
-  std::vector<ControlDesign> design(kFrmTestControls.begin(), kFrmTestControls.end());
   const HandlersAtEvent handlers = [slot] { return HandlersIn(slot); };
-  ControlsByName controls = CreateControls(
-      *form_, design, [&](const host::Text& name) { return ClickHandlerOf(name, handlers); });
+  ControlsByName controls = CreateControls(*form_, kFrmTestControls, [&](const host::Text& name) {
+    return ClickHandlerOf(name, handlers);
+  });
 
   frmTest::Controls handled = BindControls([&](const host::Text& name) -> host::ObjectRef {
     auto found = controls.find(name);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/form/frmTest.h"
+#include "app/form/frmTestHandlers.h"
 #include "forms/Form.h"
 
 namespace app::shell {

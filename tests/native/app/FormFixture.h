@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form/frmTest.h"
+#include "app/form/frmTestHandlers.h"
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
 #include "tests/support/FakeHostChecks.h"

@@ -1,4 +1,4 @@
-#include "app/form/frmTest.h"
+#include "app/form/frmTestHandlers.h"
 
 #include <initializer_list>
 #include <optional>
