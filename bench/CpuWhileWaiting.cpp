@@ -2,7 +2,9 @@
 // one core: with no messages, and with a second thread posting one every 20 ms (50 a
 // second) to a window of this thread, whose handling counts too. Floor: one wait
 // without end. The other baselines: a loop that pumps without ever blocking, as a
-// hand-rolled wait often is, and the default wait of the same unit.
+// hand-rolled wait often is, and the default wait of the same unit. With messages, the
+// wake-ups a second of each way that counts them, and what each wake-up that a way adds
+// to its baseline costs: the price of handling a message at once instead of in a batch.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -23,13 +25,14 @@ bool BusyPumpLoop(Subjects& subjects, const std::wstring& commandLine) {
   return true;
 }
 
-bool MsgWaitLoop(Subjects& subjects, const std::wstring& commandLine) {
+bool MsgWaitLoop(Subjects& subjects, const std::wstring& commandLine, std::uint64_t& wakeUps) {
   host::win32::UniqueHandle process = StartProcess(commandLine);
   if (!process) return false;
   HANDLE waitOn = process.get();
   for (;;) {
     const DWORD woken =
         ::MsgWaitForMultipleObjectsEx(1, &waitOn, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    ++wakeUps;
     if (woken == WAIT_OBJECT_0) return true;
     if (woken == WAIT_FAILED) return false;
     subjects.Host().PumpEvents();
@@ -67,42 +70,65 @@ struct CpuWay {
   const char* name;
   bool waking;
   std::function<bool()> run;
+  bool countsWakeUps;  // the units' waits, or the loop's own count
 };
 
-double CpuShare(Subjects& subjects, const CpuWay& way, bool messages, bool& fine) {
+struct CpuRun {
+  double share;  // % of a core; negative when the program was not seen to end
+  double wakeUpsPerSecond;
+};
+
+CpuRun MeasureCpu(Subjects& subjects, const CpuWay& way, bool messages, std::uint64_t& loopWakeUps,
+                  bool& fine) {
   subjects.UseWakingWaits(way.waking);
   std::unique_ptr<FiftyPerSecond> poster;
   if (messages) poster = std::make_unique<FiftyPerSecond>();
+  loopWakeUps = 0;
+  const std::uint64_t waitsBefore = subjects.Host().waits;
   const CpuTime cpuBefore = ProcessCpuTime();
   const std::int64_t start = NowTicks();
   const bool ended = way.run();
   const double wallMs = TicksToMs(NowTicks() - start);
   const CpuTime cpuAfter = ProcessCpuTime();
+  const std::uint64_t wakeUps = loopWakeUps + (subjects.Host().waits - waitsBefore);
   poster.reset();
   subjects.Host().PumpEvents();
   subjects.UseWakingWaits(false);
   fine = fine && cpuBefore.fine;
-  return ended ? 100.0 * (cpuAfter.nanoseconds - cpuBefore.nanoseconds) / 1e6 / wallMs : -1.0;
+  if (!ended) return {-1.0, 0.0};
+  return {100.0 * (cpuAfter.nanoseconds - cpuBefore.nanoseconds) / 1e6 / wallMs,
+          static_cast<double>(wakeUps) * 1000.0 / wallMs};
+}
+
+// Microseconds of CPU for each wake-up a second that a way adds to its baseline.
+std::string CostPerAddedWakeUp(double share, double wakeUps, double baseShare, double baseWakeUps) {
+  if (wakeUps - baseWakeUps < 1.0) return "";
+  return Fixed((share - baseShare) / 100.0 * 1e6 / (wakeUps - baseWakeUps), 0) +
+         " us per added wake-up; ";
 }
 
 }  // namespace
 
 void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
   const std::wstring child = win32_test::ChildCommandLine(kTenSeconds);
+  std::uint64_t loopWakeUps = 0;
   const CpuWay ways[] = {
-      {"WaitForSingleObject(INFINITE)", false, [&] { return subjects.Raw(child); }},
-      {"pump loop that never blocks", false, [&] { return BusyPumpLoop(subjects, child); }},
-      {"MsgWaitForMultipleObjectsEx loop", false, [&] { return MsgWaitLoop(subjects, child); }},
-      {"modRunholdSimple", false, [&] { return subjects.Simple(child); }},
-      {"modRunholdSimple, waits wake on messages", true, [&] { return subjects.Simple(child); }},
-      {"modRunholdEnhanced, 500 ms", false, [&] { return subjects.Enhanced(child); }},
+      {"WaitForSingleObject(INFINITE)", false, [&] { return subjects.Raw(child); }, false},
+      {"pump loop that never blocks", false, [&] { return BusyPumpLoop(subjects, child); }, false},
+      {"MsgWaitForMultipleObjectsEx loop", false,
+       [&] { return MsgWaitLoop(subjects, child, loopWakeUps); }, true},
+      {"modRunholdSimple", false, [&] { return subjects.Simple(child); }, true},
+      {"modRunholdSimple, waits wake on messages", true, [&] { return subjects.Simple(child); },
+       true},
+      {"modRunholdEnhanced, 500 ms", false, [&] { return subjects.Enhanced(child); }, true},
       {"modRunholdEnhanced, 500 ms, waits wake on messages", true,
-       [&] { return subjects.Enhanced(child); }},
+       [&] { return subjects.Enhanced(child); }, true},
   };
   // The default wait of the same unit, against which a waking wait is held.
   auto defaultOf = [](std::size_t i) { return i == 4 ? std::size_t{3} : std::size_t{5}; };
   for (const bool messages : {false, true}) {
     Samples shares[std::size(ways)];
+    Samples wakeUps[std::size(ways)];
     bool fine = true;
     // With messages the figures move more from run to run: three rounds, in turns.
     const int rounds = messages ? 3 : 1;
@@ -110,8 +136,10 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
       for (std::size_t i = 0; i < std::size(ways); ++i) {
         // The busy loop's figure does not change with messages; once is enough.
         if (messages && i == 1) continue;
-        const double share = CpuShare(subjects, ways[i], messages, fine);
-        if (share >= 0.0) shares[i].Add(share);
+        const CpuRun run = MeasureCpu(subjects, ways[i], messages, loopWakeUps, fine);
+        if (run.share < 0.0) continue;
+        shares[i].Add(run.share);
+        wakeUps[i].Add(run.wakeUpsPerSecond);
       }
     }
     const std::string source = fine ? "schedstat" : "GetProcessTimes (20 ms steps)";
@@ -122,9 +150,22 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
       std::string note = source;
       if (i >= 3 && !messages) note = "goal < 0.5 % core; " + note;
       if (ways[i].waking) {
-        const Samples& own = shares[defaultOf(i)];
-        note = Ratio(shares[i].Median(), own.Median()) +
+        const std::size_t own = defaultOf(i);
+        if (messages) {
+          note = CostPerAddedWakeUp(shares[i].Median(), wakeUps[i].Median(), shares[own].Median(),
+                                    wakeUps[own].Median()) +
+                 note;
+        }
+        note = Ratio(shares[i].Median(), shares[own].Median()) +
                " x the unit's default wait (goal <= 2); " + note;
+      } else if (messages && i == 2) {
+        // Against the wait without end, which takes no message at all.
+        note =
+            CostPerAddedWakeUp(shares[i].Median(), wakeUps[i].Median(), shares[0].Median(), 0.0) +
+            note;
+      }
+      if (messages && ways[i].countsWakeUps) {
+        note = Fixed(wakeUps[i].Median(), 1) + " wake-ups/s; " + note;
       }
       table.AddTimed(measure, ways[i].name, shares[i], ways[0].name, shares[0], "% core", 3, note);
     }

@@ -91,7 +91,10 @@ struct Win32HostOptions {
   // pump cannot take (a quit left for the outer loop) wakes no further wait, and with no
   // messages the thread sleeps whole intervals as without it. Cost: a wake-up and a
   // pump per message or burst of messages, where the default takes them all once per
-  // interval. Default: off, a plain WaitForSingleObject for the whole interval.
+  // interval; under Wine 8 four server round trips per wake-up, as in any
+  // MsgWaitForMultipleObjectsEx loop, about 0.2 ms of CPU, so at 50 messages a second
+  // about twice the default wait's CPU (README, "Figures"). Default: off, a plain
+  // WaitForSingleObject for the whole interval.
   bool wakeOnMessages = false;
   // The launch settings until SetLaunchSettings replaces them.
   LaunchSettings launch;
