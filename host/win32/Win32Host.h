@@ -92,7 +92,7 @@ struct Win32HostOptions {
   // messages the thread sleeps whole intervals as without it. Cost: a wake-up and a
   // pump per message or burst of messages, where the default takes them all once per
   // interval; under Wine 8 four server round trips per wake-up, as in any
-  // MsgWaitForMultipleObjectsEx loop, about 0.2 ms of CPU, so at 50 messages a second
+  // MsgWaitForMultipleObjectsEx loop, about 0.2 to 0.3 ms of CPU, so at 50 messages a second
   // about twice the default wait's CPU (README, "Figures"). Default: off, a plain
   // WaitForSingleObject for the whole interval.
   bool wakeOnMessages = false;
