@@ -32,10 +32,30 @@ void CloseNotepad(DWORD notepadId) {
   WaitFor(L"Notepad to end", [&] { return !IsProcessRunning(notepadId); });
 }
 
+namespace {
+
+// A Notepad whose window exists may still be starting: it shows and activates its
+// window afterwards, taking the front (and the mouse's target) from whatever the user
+// brought there meanwhile. Once it waits for input, it has done so.
+void WaitUntilStarted(DWORD notepad) {
+  const host::win32::UniqueHandle process(
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, notepad));
+  if (!process) return;  // ended already
+  Check(::WaitForInputIdle(process.get(), kPatienceMs) != WAIT_FAILED,
+        L"Notepad's start cannot be waited for");
+  WaitFor(L"Notepad's window on the screen", [&] {
+    const HWND window = NotepadWindowOf(notepad);
+    return window != nullptr && ::IsWindowVisible(window);
+  });
+}
+
+}  // namespace
+
 void MoveNotepadsBeside(const std::vector<DWORD>& notepads, HWND form) {
   RECT formPlace{};
   ::GetWindowRect(form, &formPlace);
   for (DWORD notepad : notepads) {
+    WaitUntilStarted(notepad);
     if (HWND window = NotepadWindowOf(notepad)) {
       ::SetWindowPos(window, HWND_BOTTOM, formPlace.right + 20, formPlace.top, 0, 0,
                      SWP_NOSIZE | SWP_NOACTIVATE);

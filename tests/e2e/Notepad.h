@@ -18,7 +18,8 @@ HWND NotepadWindowOf(DWORD notepadId);
 // until the process has ended.
 void CloseNotepad(DWORD notepadId);
 
-// A user moves the Notepads aside (and below) to watch `form` and reach its title bar.
+// A user moves the Notepads aside (and below) to watch `form` and reach its title bar,
+// once each has finished starting.
 void MoveNotepadsBeside(const std::vector<DWORD>& notepads, HWND form);
 
 // Clean-up: ends every Notepad that `launcherId` started, politely first.
