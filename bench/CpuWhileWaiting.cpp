@@ -25,20 +25,6 @@ bool BusyPumpLoop(Subjects& subjects, const std::wstring& commandLine) {
   return true;
 }
 
-bool MsgWaitLoop(Subjects& subjects, const std::wstring& commandLine, std::uint64_t& wakeUps) {
-  host::win32::UniqueHandle process = StartProcess(commandLine);
-  if (!process) return false;
-  HANDLE waitOn = process.get();
-  for (;;) {
-    const DWORD woken =
-        ::MsgWaitForMultipleObjectsEx(1, &waitOn, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    ++wakeUps;
-    if (woken == WAIT_OBJECT_0) return true;
-    if (woken == WAIT_FAILED) return false;
-    subjects.Host().PumpEvents();
-  }
-}
-
 // A message window of this thread that a second thread posts to every 20 ms while it
 // lives.
 class FiftyPerSecond {
@@ -116,7 +102,7 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
       {"WaitForSingleObject(INFINITE)", false, [&] { return subjects.Raw(child); }, false},
       {"pump loop that never blocks", false, [&] { return BusyPumpLoop(subjects, child); }, false},
       {"MsgWaitForMultipleObjectsEx loop", false,
-       [&] { return MsgWaitLoop(subjects, child, loopWakeUps); }, true},
+       [&] { return subjects.MsgWaitLoop(child, loopWakeUps); }, true},
       {"modRunholdSimple", false, [&] { return subjects.Simple(child); }, true},
       {"modRunholdSimple, waits wake on messages", true, [&] { return subjects.Simple(child); },
        true},

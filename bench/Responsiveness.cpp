@@ -63,20 +63,6 @@ class Poster {
   std::thread thread_;
 };
 
-bool MsgWaitLoop(const std::wstring& commandLine, Subjects& subjects, std::uint64_t& wakeUps) {
-  host::win32::UniqueHandle process = StartProcess(commandLine);
-  if (!process) return false;
-  HANDLE waitOn = process.get();
-  for (;;) {
-    const DWORD woken =
-        ::MsgWaitForMultipleObjectsEx(1, &waitOn, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    ++wakeUps;
-    if (woken == WAIT_OBJECT_0) return true;
-    if (woken == WAIT_FAILED) return false;
-    subjects.Host().PumpEvents();
-  }
-}
-
 constexpr char kBound500[] = "bound 500 ms; 1,000 ms and the launch before the first pump";
 constexpr char kBound50[] = "bound 50 ms; 100 ms and the launch before the first pump";
 
@@ -98,7 +84,7 @@ void MeasureOneKind(Subjects& subjects, Table& table, const std::string& measure
   std::uint64_t loopWakeUps = 0;
   const Subject ways[] = {
       {"MsgWaitForMultipleObjectsEx loop", "", false,
-       [&](const std::wstring& line) { return MsgWaitLoop(line, subjects, loopWakeUps); }},
+       [&](const std::wstring& line) { return subjects.MsgWaitLoop(line, loopWakeUps); }},
       {"modRunholdSimple, 500 ms", kBound500, false,
        [&](const std::wstring& line) { return subjects.Simple(line); }},
       {"modRunholdSimple, waits wake on messages", "", true,

@@ -61,6 +61,20 @@ bool Subjects::Raw(const std::wstring& commandLine) {
   return process && ::WaitForSingleObject(process.get(), INFINITE) == WAIT_OBJECT_0;
 }
 
+bool Subjects::MsgWaitLoop(const std::wstring& commandLine, std::uint64_t& wakeUps) {
+  host::win32::UniqueHandle process = StartProcess(commandLine);
+  if (!process) return false;
+  HANDLE waitOn = process.get();
+  for (;;) {
+    const DWORD woken =
+        ::MsgWaitForMultipleObjectsEx(1, &waitOn, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    ++wakeUps;
+    if (woken == WAIT_OBJECT_0) return true;
+    if (woken == WAIT_FAILED) return false;
+    Host().PumpEvents();
+  }
+}
+
 bool Subjects::Simple(const std::wstring& commandLine) {
   return modRunholdSimple::F_7_AB_1_RunholdSimple(host::win32::FromWide(commandLine)) ==
          host::kTrue;

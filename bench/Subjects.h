@@ -49,6 +49,9 @@ class Subjects {
 
   // Each gives whether the program was seen to end.
   bool Raw(const std::wstring& commandLine);  // CreateProcess, wait without end, close
+  // CreateProcess, then a MsgWaitForMultipleObjectsEx loop that pumps on every wake-up
+  // until the program ends; counts the wake-ups into `wakeUps`.
+  bool MsgWaitLoop(const std::wstring& commandLine, std::uint64_t& wakeUps);
   bool Simple(const std::wstring& commandLine);
   // With `endMessage` empty the unit writes no closing text into its target.
   bool Enhanced(const std::wstring& commandLine, std::int32_t waitMilliseconds = 500,
