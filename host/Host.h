@@ -138,7 +138,9 @@ class Host {
   // one holding a zero (LastSystemError 87) or longer than kMaxCommandLineLength (206).
   virtual std::int64_t LaunchProgram(const Text& commandLine) = 0;
   // Handles every pending user-interface event, timer callbacks included, then
-  // returns. A quit request seen here is left for the outer message loop.
+  // returns. A quit request seen here is left for the outer message loop. A host whose
+  // waits end for messages may take only the message that ended the wait just before;
+  // its next wait then ends at once while any other is pending.
   virtual void PumpEvents() = 0;
   // Modal box; CR LF in the prompt starts a new line. No title: the application's title.
   // Gives the button pressed (msgbox::kOk, kYes, kNo).

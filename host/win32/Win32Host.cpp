@@ -177,7 +177,8 @@ std::uint32_t Win32Host::WaitWakingOnMessages(void* waitable, std::uint32_t mill
   }
   CaptureLastError();
   // The handle comes first: a program that has ended is seen before any message.
-  return result == WAIT_OBJECT_0 + 1 ? WAIT_TIMEOUT : result;
+  wokenByMessage_ = result == WAIT_OBJECT_0 + 1;
+  return wokenByMessage_ ? WAIT_TIMEOUT : result;
 }
 
 std::int32_t Win32Host::CloseHandle(ProcessHandle handle) {
@@ -321,6 +322,12 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
 }
 
 void Win32Host::PumpEvents() {
+  // Right after a wait that a message ended, the pump takes that message alone and
+  // leaves the queue unlooked-at, so the next wait looks at all of it and ends at once
+  // while more wait: nothing stays behind, and each wake-up saves the look that finds
+  // the queue empty (under Wine a server round trip and a read of the X connection).
+  const bool takeOne = wokenByMessage_;
+  wokenByMessage_ = false;
   MSG message;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -331,9 +338,14 @@ void Win32Host::PumpEvents() {
       pumpLookedLast_ = true;
       return;
     }
-    if (options_.messageFilter && options_.messageFilter(message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
+    if (!options_.messageFilter || !options_.messageFilter(message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+    if (takeOne) {
+      pumpLookedLast_ = false;
+      return;
+    }
   }
   pumpLookedLast_ = true;
 }

@@ -89,11 +89,14 @@ struct Win32HostOptions {
   // interval becomes the longest a message waits, not the usual one. A program that has
   // ended is still seen at once, before any message. It never spins: a message that the
   // pump cannot take (a quit left for the outer loop) wakes no further wait, and with no
-  // messages the thread sleeps whole intervals as without it. Cost: a wake-up and a
-  // pump per message or burst of messages, where the default takes them all once per
-  // interval; under Wine 8 four server round trips per wake-up, as in any
-  // MsgWaitForMultipleObjectsEx loop, about 0.2 to 0.3 ms of CPU, so at 50 messages a second
-  // about twice the default wait's CPU (README, "Figures"). Default: off, a plain
+  // messages the thread sleeps whole intervals as without it. Cost: a wait and a
+  // pump per message, where the default takes them all once per interval. The pump after
+  // a wait that a message ended takes that message and leaves the rest to the waits that
+  // follow, which end at once while any is left: under Wine 8 a wake-up is then two
+  // server requests (the wait and the message), where a MsgWaitForMultipleObjectsEx loop
+  // that empties the queue each time makes three. About 0.15 to 0.25 ms of CPU each, most
+  // of it the thread switches of those requests; at 50 messages a second, 1.6 to 2
+  // times the default wait's CPU (README, "Figures"). Default: off, a plain
   // WaitForSingleObject for the whole interval.
   bool wakeOnMessages = false;
   // The launch settings until SetLaunchSettings replaces them.
@@ -168,6 +171,8 @@ class Win32Host : public Host {
   // Our pump was the thread's latest look at its queue: what is still there, it could
   // not take, and only what arrives after it may end a wait.
   bool pumpLookedLast_ = false;
+  // The latest wait ended for a message: the pump that follows takes that one alone.
+  bool wokenByMessage_ = false;
   std::uint32_t wakeMask_;  // the queue's kinds of message that end a wait
   std::unique_ptr<LaunchedPrograms> launched_;
 };

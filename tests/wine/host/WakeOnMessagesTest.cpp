@@ -102,6 +102,36 @@ TEST(WakeOnMessagesTest, ProgramThatHasEndedComesBeforeWaitingMessages) {
   host.PumpEvents();
 }
 
+// A wake-up's pump need not empty the queue, but the waits that follow end at once while
+// any of a burst is left: a wait that slept with messages waiting would outlast the
+// child. Once the burst is taken, the wait sleeps whole intervals again.
+TEST(WakeOnMessagesTest, BurstIsTakenWholeBeforeTheWaitSleepsAgain) {
+  constexpr int kBurst = 5;
+  constexpr DWORD kInterval = 400;
+  Win32Host host(Waking(true));
+  wine_test::CountingWindow window;
+  RunningChild child(host, L"wake_burst");
+  host.PumpEvents();
+  for (int i = 0; i < kBurst; ++i) window.PostWmApp();
+  int wakeUps = 0;
+  while (window.AppMessagesDispatched() < kBurst && wakeUps <= kBurst) {
+    ASSERT_EQ(host.WaitForSingleObject(child.Handle(), kLongerThanTheChild), WAIT_TIMEOUT)
+        << "slept with " << kBurst - window.AppMessagesDispatched() << " messages waiting";
+    host.PumpEvents();
+    ++wakeUps;
+  }
+  EXPECT_EQ(window.AppMessagesDispatched(), kBurst);
+  EXPECT_LE(wakeUps, kBurst) << "a wake-up whose pump took nothing";
+  for (int wait = 0; wait < 2; ++wait) {
+    SCOPED_TRACE(wait);
+    const DWORD start = ::GetTickCount();
+    EXPECT_EQ(host.WaitForSingleObject(child.Handle(), kInterval), WAIT_TIMEOUT);
+    EXPECT_GE(::GetTickCount() - start, kInterval - 50) << "ended at once with the queue empty";
+    host.PumpEvents();
+  }
+  EXPECT_TRUE(child.StillRuns());
+}
+
 // Lower bounds only: a wait that was not woken cannot end early.
 TEST(WakeOnMessagesTest, WhatThePumpCannotTakeWakesNoFurtherWait) {
   constexpr DWORD kInterval = 400;
