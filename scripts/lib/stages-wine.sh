@@ -84,3 +84,17 @@ wine_enter() {
   wine_desktops "$1"
   rig_enter_desktop "$(wine_arch "$1")" 0
 }
+
+# ./scripts/run as a newcomer runs it on a machine with no display: a shell with none of
+# the rig's settings, the tour played to its end, and each of its screenshots left as a
+# picture in build/run/.
+stage_tour() {
+  rm -rf build/run
+  env -u DISPLAY -u WINEPREFIX -u WINEARCH -u RUNHELD_DESKTOPS ./scripts/run ||
+    fail "./scripts/run did not play its session to the end; its last lines above say where it stopped"
+  local shot
+  for shot in 1-start 2-status-text 3-result; do
+    identify "build/run/tour-$shot.png" >/dev/null 2>&1 ||
+      fail "./scripts/run left no screenshot tour-$shot.png in build/run/"
+  done
+}

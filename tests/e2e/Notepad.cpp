@@ -34,15 +34,24 @@ void CloseNotepad(DWORD notepadId) {
 
 namespace {
 
+bool HasEnded(HANDLE process) { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
+
 // A Notepad whose window exists may still be starting: it shows and activates its
 // window afterwards, taking the front (and the mouse's target) from whatever the user
-// brought there meanwhile. Once it waits for input, it has done so.
+// brought there meanwhile. Once it waits for input, it has done so. One that the
+// scenario closed earlier is not waited for: its process object outlives it while the
+// program holds a handle, and a wait for input of a process that has ended fails.
 void WaitUntilStarted(DWORD notepad) {
   const host::win32::UniqueHandle process(
       ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, notepad));
-  if (!process) return;  // ended already
-  Check(::WaitForInputIdle(process.get(), kPatienceMs) != WAIT_FAILED,
-        L"Notepad's start cannot be waited for");
+  if (!process || HasEnded(process.get())) return;
+  const DWORD idle = ::WaitForInputIdle(process.get(), kPatienceMs);
+  const DWORD error = ::GetLastError();
+  if (HasEnded(process.get())) return;
+  Check(idle != WAIT_FAILED, L"Notepad " + std::to_wstring(notepad) +
+                                 L" is running, but the system cannot tell when it has "
+                                 L"finished starting (error " +
+                                 std::to_wstring(error) + L")");
   WaitFor(L"Notepad's window on the screen", [&] {
     const HWND window = NotepadWindowOf(notepad);
     return window != nullptr && ::IsWindowVisible(window);
