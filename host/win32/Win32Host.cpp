@@ -321,6 +321,20 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   return processId;
 }
 
+// A wait that is not a wait for messages leaves the thread's window-system events unread
+// (under Wine, what the X server sent: focus moves among them), and the pump's first
+// look takes input before them. Input put straight into the queue (SendInput) then
+// overtakes a focus move that came before it: a press on the title bar or the close box
+// starts the system's loop, and the stale focus-out read inside it cancels the loop's
+// capture (WM_CANCELMODE), or gives the front to the desktop, so that the release goes
+// elsewhere and the loop waits for ever. A look for sent messages alone takes, in the
+// order they happened, what other threads sent (an activation from outside among them),
+// then the window system's events, and leaves the input queued.
+void Win32Host::ReadWindowSystemEvents() {
+  MSG message;
+  ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 void Win32Host::PumpEvents() {
   // Right after a wait that a message ended, the pump takes that message alone and
   // leaves the queue unlooked-at, so the next wait looks at all of it and ends at once
@@ -328,6 +342,7 @@ void Win32Host::PumpEvents() {
   // the queue empty (under Wine a server round trip and a read of the X connection).
   const bool takeOne = wokenByMessage_;
   wokenByMessage_ = false;
+  if (!options_.wakeOnMessages) ReadWindowSystemEvents();
   MSG message;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {

@@ -152,6 +152,8 @@ class Win32Host : public Host {
   std::int64_t LaunchProgram(const Text& commandLine) override;
   // Dispatches everything pending, each message through the message filter first; a
   // WM_QUIT is posted again and ends the pump, so the outer message loop still sees it.
+  // After a wait that did not wait for messages, the window system's events for the
+  // thread are read first, so that they come before the input that followed them.
   void PumpEvents() override;
   // Modal to the box owner's window, or to the thread when it gives none; no title: the
   // application's title. With a box receiver, its answer instead.
@@ -164,6 +166,7 @@ class Win32Host : public Host {
  private:
   void CaptureLastError();
   std::uint32_t WaitWakingOnMessages(void* waitable, std::uint32_t milliseconds);
+  static void ReadWindowSystemEvents();
 
   Win32HostOptions options_;
   std::int32_t lastSystemError_ = 0;
