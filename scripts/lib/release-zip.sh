@@ -5,9 +5,10 @@
 # .sha256 beside it: every entry dated <epoch>, names in a fixed order, no extra file
 # attributes.
 zip_folder() {
-  local staging=$1 out=$2 name=$3 epoch=$4
+  local staging=$1 out name=$3 epoch=$4
+  out=$(realpath "$2")
   find "$staging/$name" -exec touch -h -d "@$epoch" {} +
-  (cd "$staging" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -D -q "$(realpath "$out")/$name.zip" -@)
+  (cd "$staging" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -D -q "$out/$name.zip" -@)
   (cd "$out" && sha256sum "$name.zip" >"$name.zip.sha256")
 }
 
