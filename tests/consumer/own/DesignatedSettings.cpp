@@ -31,6 +31,4 @@ const Win32HostOptions kWin32HostOptions[] = {
 
 }  // namespace
 
-std::size_t SettingsCount() {
-  return std::size(kLaunchSettings) + std::size(kWin32HostOptions);
-}
+std::size_t SettingsCount() { return std::size(kLaunchSettings) + std::size(kWin32HostOptions); }

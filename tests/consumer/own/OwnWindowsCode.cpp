@@ -16,8 +16,9 @@
 #include "host/CommandLine.h"
 #include "launchers/modRunholdSimple.h"
 
-#if __has_include("host/LaunchFailure.h") || __has_include("forms/Form.h") || \
-    __has_include("tests/compilers/ThrowAcross.cpp")
+#if __has_include("host/LaunchFailure.h") ||       \
+                  __has_include("forms/Form.h") || \
+                                __has_include("tests/compilers/ThrowAcross.cpp")
 #error "more of Runheld than its public headers is on the program's include path"
 #endif
 
