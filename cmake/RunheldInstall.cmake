@@ -22,6 +22,8 @@ endif()
 # headers from here, a folder of links to them alone, as the package's users include
 # them from include/Runheld: never the source root, where every other header of ours is.
 set(RUNHELD_PUBLIC_INCLUDE_DIR ${PROJECT_BINARY_DIR}/public/include)
+# Made anew by each configure, so that a header no longer public leaves no link behind.
+file(REMOVE_RECURSE ${RUNHELD_PUBLIC_INCLUDE_DIR})
 
 # runheld_header_set(<target> <header set> <paths variable> <names variable>): the
 # set's headers, as absolute paths and as the names they are included by.
@@ -59,7 +61,6 @@ function(runheld_install_library target)
   add_library(Runheld::${exportName} ALIAS ${target})
   get_target_property(headerSets ${target} INTERFACE_HEADER_SETS)
   set(fileSetRules)
-  set(baseDirs)
   foreach(headerSet IN LISTS headerSets)
     list(APPEND fileSetRules FILE_SET ${headerSet} DESTINATION ${RUNHELD_INSTALL_INCLUDEDIR}
          ${RUNHELD_INSTALL_COMPONENT})

@@ -95,7 +95,7 @@ consumer_build() {
   local source=$1 dir=$2 toolchain=$3 said
   shift 3
   rm -rf "$dir"
-  said=$( (cmake --no-warn-unused-cli -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@" \
+  said=$( (cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@" \
     && cmake --build "$dir") 2>&1) || { printf '%s\n' "$said"; fail "$dir did not build"; }
   if grep -qi 'warning' <<<"$said"; then
     printf '%s\n' "$said"
@@ -141,7 +141,8 @@ stage_consumers() {
   local noGTest
   noGTest=$(mktemp -d "$PWD/build/no-gtest.XXXXXX")
   # Neither Debian's sources nor an installed package: without the tests, nothing looks.
-  local hideGTest=(-DRUNHELD_GTEST_SOURCE="$noGTest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
+  # (Unused, and so not to be warned of, in a build without tests.)
+  local hideGTest=(--no-warn-unused-cli -DRUNHELD_GTEST_SOURCE="$noGTest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
   rm -rf build/gtest-hidden
   if cmake -S . -B build/gtest-hidden -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
        "${hideGTest[@]}" >build/gtest-hidden.log 2>&1; then
