@@ -30,11 +30,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
   ${RUNHELD_INSTALL_COMPONENT})
 # The toolchain files we build with, for a program that cross-builds against this
-# package: the same mingw-w64 compilers in the same (posix) thread flavour, and clang
-# on the same GCC's run time.
+# package: the same mingw-w64 compilers in the same (posix) thread flavour or in the
+# win32 one, and clang on the same GCC's run time.
 install(FILES
   ${PROJECT_SOURCE_DIR}/cmake/mingw-i686.cmake
   ${PROJECT_SOURCE_DIR}/cmake/mingw-x86_64.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/mingw-win32-i686.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/mingw-win32-x86_64.cmake
   ${PROJECT_SOURCE_DIR}/cmake/mingw-clang-i686.cmake
   ${PROJECT_SOURCE_DIR}/cmake/mingw-clang-x86_64.cmake
   ${PROJECT_SOURCE_DIR}/cmake/mingw-clang-common.cmake

@@ -19,14 +19,19 @@ set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # version), so it is named: its libstdc++ headers in place of the host's, its libraries,
 # and its crtbegin.o, which on i686 registers the DWARF-2 unwind tables (without it,
 # every throw ends the program). lld, since GNU ld warns of every type name that GCC
-# and clang lay out differently.
+# and clang lay out differently. That run time keeps its thread-local variables (those
+# of std::call_once among them) in GCC's emulated TLS, which clang uses only when asked,
+# and needs libwinpthread, which clang links only when asked (-pthread): without them a
+# program that links it statically misses std::__once_callable or pthread_once.
 execute_process(COMMAND ${runheldTriple}-g++-posix -print-libgcc-file-name
                 OUTPUT_VARIABLE runheldLibgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 get_filename_component(runheldGccDir "${runheldLibgcc}" DIRECTORY)
+set(CMAKE_C_FLAGS_INIT "-femulated-tls")
 string(JOIN " " CMAKE_CXX_FLAGS_INIT
+  "-femulated-tls"
   "-stdlib++-isystem ${runheldGccDir}/include/c++"
   "-stdlib++-isystem ${runheldGccDir}/include/c++/${runheldTriple}"
   "-stdlib++-isystem ${runheldGccDir}/include/c++/backward")
 foreach(kind EXE SHARED MODULE)
-  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld -B${runheldGccDir} -L${runheldGccDir}")
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld -pthread -B${runheldGccDir} -L${runheldGccDir}")
 endforeach()

@@ -15,12 +15,13 @@ namespace host::fake {
 // What a FakeObject is made of, named at the call. `properties` names what the object
 // has ("Caption", "Text", "hWnd", ...); "Parent" exists when `parent` is given or
 // `hasParent` is set (an orphan control whose Parent is Nothing). A control gets
-// "Enabled" (True) unless `properties` sets it.
+// "Enabled" (True) unless `properties` sets it. Every member has an initializer, so that
+// a designated initializer names only what it sets (GCC's -Wmissing-field-initializers).
 struct FakeObjectArgs {
-  Text typeName;
+  Text typeName{};
   bool isControl = false;
-  std::map<Text, Variant> properties;
-  std::shared_ptr<Object> parent;
+  std::map<Text, Variant> properties{};
+  std::shared_ptr<Object> parent{};
   bool hasParent = false;
 };
 

@@ -127,6 +127,23 @@ int CheckedLength(std::size_t length) {
   return static_cast<int>(length);
 }
 
+BOOL CALLBACK TakeFirstVisible(HWND window, LPARAM found) {
+  if (!::IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The thread's active window, or, when it has none, its first visible top-level window
+// in the system's list (topmost first): a program that the caller started takes the
+// activation with it (under Wine GetActiveWindow is then 0), and the caller's window
+// should still own the next box.
+HWND DefaultBoxOwner() {
+  if (HWND active = ::GetActiveWindow()) return active;
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &TakeFirstVisible, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 }  // namespace
 
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
@@ -136,7 +153,7 @@ Win32Host::Win32Host(Win32HostOptions options)
       wakeMask_(kQueueKindsOfWindows7 | kTouchAndPointer),
       launched_(std::make_unique<LaunchedPrograms>()) {
   if (options_.appTitle.empty()) options_.appTitle = ProgramFileTitle();
-  if (!options_.boxOwner) options_.boxOwner = [] { return ::GetActiveWindow(); };
+  if (!options_.boxOwner) options_.boxOwner = &DefaultBoxOwner;
 }
 
 Win32Host::~Win32Host() = default;

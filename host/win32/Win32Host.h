@@ -34,14 +34,15 @@ enum class StartWindow : std::int32_t {
 // How the launches that follow start their program. The units' calls take only a
 // command line, so a program sets these on its host (Win32Host::SetLaunchSettings)
 // before a call, or inside a call's wait for the next launch. Every default is how a
-// launch started before these settings existed.
+// launch started before these settings existed. Every member has an initializer, so
+// that {.startWindow = ...} names only what it sets, even under -Wextra.
 struct LaunchSettings {
   // The started program's current directory, a full path. Empty: this program's own.
   // It is not where the program is looked for: a bare or relative program name is
   // still found from this program's current directory and the search path. A folder
   // that does not exist fails the launch: run-time error 5, LastSystemError 267
   // (ERROR_DIRECTORY).
-  Text workingDirectory;
+  Text workingDirectory{};
   // Default: its normal size, taking the focus. A program may ignore what it is asked.
   StartWindow startWindow = StartWindow::kNormalFocus;
   // The units' waits last until the program and every process that it and its
@@ -57,23 +58,25 @@ struct LaunchSettings {
 };
 
 // What the program that installs the host tells it about itself. The host knows
-// nothing of the program's windows beyond what these give it.
+// nothing of the program's windows beyond what these give it. Like LaunchSettings, every
+// member has an initializer.
 struct Win32HostOptions {
   // The title of every box shown without one of its own. Empty: the program's file
   // name without its extension ("my_tool" for my_tool.exe).
-  Text appTitle;
+  Text appTitle{};
   // The window that owns each box, asked for right before the box opens: the box is
   // then modal to it (MB_APPLMODAL; the window takes no input until the box is
   // answered). Null: a box of its own, modal to the thread (MB_TASKMODAL). Unset: the
   // thread's active window (GetActiveWindow), so the caller's window owns a box that a
-  // unit shows during its wait.
-  std::function<HWND__*()> boxOwner;
+  // unit shows during its wait; when the thread has none (the started program took the
+  // activation), its topmost visible top-level window; with neither, no owner.
+  std::function<HWND__*()> boxOwner{};
   // Runs in PumpEvents for every message it takes (a WM_QUIT aside), before anything
   // else; true when it has handled the message, which is then neither translated nor
   // dispatched. For a window with controls that keeps its keyboard navigation while a
   // unit waits: [&](MSG& message) { return IsDialogMessageW(window, &message) != FALSE; }.
   // Unset: every message is translated and dispatched.
-  std::function<bool(tagMSG&)> messageFilter;
+  std::function<bool(tagMSG&)> messageFilter{};
   // Takes each box instead of the screen, for a program that has nobody at the desktop
   // or no display at all (a console program prints the prompt, a service logs it):
   // given the title (appTitle when the box brings none), the prompt (lines joined with
@@ -82,7 +85,7 @@ struct Win32HostOptions {
   // where the box would have opened, inside the unit's call, and should not throw.
   // boxOwner is not asked then. Unset: a real box.
   std::function<std::int32_t(const Text& title, const Text& prompt, std::int32_t buttons)>
-      boxReceiver;
+      boxReceiver{};
   // Each wait of the units (WaitForSingleObject) also ends as soon as a message waits
   // for this thread (input, posted, sent from another thread or process, timer, paint)
   // and answers WAIT_TIMEOUT, "still running", so the unit pumps at once: the wait
@@ -90,17 +93,16 @@ struct Win32HostOptions {
   // ended is still seen at once, before any message. It never spins: a message that the
   // pump cannot take (a quit left for the outer loop) wakes no further wait, and with no
   // messages the thread sleeps whole intervals as without it. Cost: a wait and a
-  // pump per message, where the default takes them all once per interval. The pump after
-  // a wait that a message ended takes that message and leaves the rest to the waits that
-  // follow, which end at once while any is left: under Wine 8 a wake-up is then two
-  // server requests (the wait and the message), where a MsgWaitForMultipleObjectsEx loop
-  // that empties the queue each time makes three. About 0.15 to 0.25 ms of CPU each, most
-  // of it the thread switches of those requests; at 50 messages a second, 1.6 to 2
-  // times the default wait's CPU (README, "Figures"). Default: off, a plain
-  // WaitForSingleObject for the whole interval.
+  // pump per message, where the default takes them all once per interval, so a program
+  // that gets many messages a second pays more CPU while it waits, and one that gets
+  // none pays nothing more. The pump after a wait that a message ended takes that
+  // message and leaves the rest to the waits that follow, which end at once while any
+  // is left, so a wake-up never pays for a look at an empty queue. ./scripts/bench
+  // measures both costs (docs/figures.md). Default: off, a plain WaitForSingleObject
+  // for the whole interval.
   bool wakeOnMessages = false;
   // The launch settings until SetLaunchSettings replaces them.
-  LaunchSettings launch;
+  LaunchSettings launch{};
 };
 
 // Not final: a program may override a single call to watch or delay it, and call this

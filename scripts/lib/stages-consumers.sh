@@ -6,6 +6,7 @@
 # The programs' helpers (install_fresh, check_runtime, run_program, run_examples) are
 # scripts/lib/examples.sh's; they run Wine where wine_enter pointed it.
 source scripts/lib/examples.sh
+source scripts/lib/release-zip.sh
 
 # throw_across <preset> <prefix> <toolchain file>: tests/compilers built with that
 # toolchain against that install and run under Wine.
@@ -42,8 +43,7 @@ stage_example() {
     prefix=$(install_fresh "$preset")
     # The libraries are g++'s (-posix). A program of clang's links them on that g++'s
     # run time, and one of the -win32 g++ too: they use no thread of the C++ run time.
-    win32=$PWD/build/mingw-win32-$arch.cmake
-    printf '%s\n' "include($PWD/cmake/$preset.cmake)" "set(CMAKE_CXX_COMPILER $arch-w64-mingw32-g++-win32)" >"$win32"
+    win32=$PWD/cmake/mingw-win32-$arch.cmake
     # Side by side on two desktops (every run gets at least two), each set's output
     # kept apart.
     (
@@ -62,7 +62,7 @@ stage_example() {
     wait $! || status1=$?
     cat "$log0" "$log1"
     [ "$status0" = 0 ] && [ "$status1" = 0 ] || fail "the examples ($preset)"
-    rm -rf "$prefix" "$win32"
+    rm -rf "$prefix"
   done
   rm -f "$log0" "$log1"
 }
@@ -88,6 +88,36 @@ fill_in() {
   printf '%s\n' "$text" >"$1"
 }
 
+# consumer_build <project> <folder> <toolchain file> <cmake argument>...: the project
+# configured and built there, with no warning: a warning from our code or CMake files
+# would be the program's.
+consumer_build() {
+  local source=$1 dir=$2 toolchain=$3 said
+  shift 3
+  rm -rf "$dir"
+  said=$( (cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@" \
+    && cmake --build "$dir") 2>&1) || { printf '%s\n' "$said"; fail "$dir did not build"; }
+  if grep -qi 'warning' <<<"$said"; then
+    printf '%s\n' "$said"
+    fail "$dir built with warnings"
+  fi
+}
+
+# own_programs_run <folder of tests/consumer/own's build>: its programs, statically
+# linked, run under Wine in the prefix of their architecture and exit 0.
+own_programs_run() {
+  local program
+  for program in own_windows_code own_static; do
+    check_runtime "$1/$program.exe" static
+    timeout 60 wine "$1/$program.exe" || fail "$1/$program.exe did not pass"
+  done
+}
+
+# public_structs <prefix>: the names of the structs that the installed headers define.
+public_structs() {
+  grep -rhoE '^ *struct [A-Za-z_][A-Za-z0-9_]* \{' "$1/include" | sed 's/^ *struct \([^ ]*\) {/\1/' | sort -u
+}
+
 CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runheld_(bench|child|desktop_keeper|win32_test_support|wine_[a-z_]+|native_[a-z_]+|e2e|fake_host|checked_calls|public_headers_alone|fuzzer))(\.exe)?: |(^|/)(tests|bench|googletest)/'
 CONSUMER_PROGRAM_TARGETS='^(Runheld|runheld_frmtest|runheld_forms|runheld_shell)(\.exe)?: |(^|/)(app|forms)/'
 
@@ -103,14 +133,16 @@ stage_consumers() {
   local snippets=build/readme-snippets
   rm -rf "$snippets"
   python3 scripts/tools/readme_snippets.py README.md "$snippets" \
-    install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt Main.cpp >/dev/null
+    install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt \
+    CMakeLists-fetchcontent.txt Main.cpp >/dev/null
 
   echo "-- the library alone, as the README builds it: tests off, GoogleTest out of reach"
   CONSUMER_README_PREFIX=$(mktemp -d "$PWD/build/readme-prefix.XXXXXX")
   local noGTest
   noGTest=$(mktemp -d "$PWD/build/no-gtest.XXXXXX")
   # Neither Debian's sources nor an installed package: without the tests, nothing looks.
-  local hideGTest=(-DRUNHELD_GTEST_SOURCE="$noGTest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
+  # (Unused, and so not to be warned of, in a build without tests.)
+  local hideGTest=(--no-warn-unused-cli -DRUNHELD_GTEST_SOURCE="$noGTest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
   rm -rf build/gtest-hidden
   if cmake -S . -B build/gtest-hidden -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
        "${hideGTest[@]}" >build/gtest-hidden.log 2>&1; then
@@ -164,6 +196,8 @@ stage_consumers() {
   sed '/^project(/a foreach(name host_core host_win32 runhold_simple runhold_enhanced)\n  add_library(${name} INTERFACE)\nendforeach()' \
     "$snippets/CMakeLists-subdirectory.txt" >"$consumer/CMakeLists.txt"
   grep -q host_core "$consumer/CMakeLists.txt" || fail "the subdirectory snippet has no project() line"
+  # And code of its own that takes <windows.h> as it likes it.
+  echo "add_subdirectory($PWD/tests/consumer/own own)" >>"$consumer/CMakeLists.txt"
   cp "$snippets/Main.cpp" "$consumer/"
   cmake -S "$consumer" -B "$consumer/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" "${hideGTest[@]}" >/dev/null
@@ -174,6 +208,7 @@ stage_consumers() {
     || fail "a project that takes the sources installs our package with its own"
   check_runtime "$consumer/build/my_tool.exe" static
   run_program mingw-i686 "$consumer/build/my_tool.exe"
+  own_programs_run "$consumer/build/own"
 
   echo "-- the same project with a library of its own that links ours and installs its export"
   cat >>"$consumer/CMakeLists.txt" <<'CMAKE'
@@ -196,6 +231,55 @@ CMAKE
   for file in lib/cmake/MyUnits/MyUnitsTargets.cmake lib/cmake/Runheld/RunheldConfig.cmake lib/librunheld_simple.a; do
     [ -f "$consumer/installed/$file" ] || fail "with RUNHELD_INSTALL=ON, the install has no $file"
   done
+
+  echo "-- the README's program taking the source zip through FetchContent, run under Wine"
+  local zips version
+  zips=$(mktemp -d "$PWD/build/source-zip.XXXXXX")
+  version=$(sed -n 's/^project(Runheld VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+  source_zip "$zips" "$version" "$(date +%s)"
+  local fetcher=build/readme-fetchcontent text
+  rm -rf "$fetcher"
+  mkdir -p "$fetcher"
+  text=$(<"$snippets/CMakeLists-fetchcontent.txt")
+  grep -qF "Runheld-$version-source.zip" <<<"$text" || fail "the FetchContent snippet does not name Runheld-$version-source.zip"
+  text=${text//\/path\/to\/Runheld-$version-source.zip/$zips/Runheld-$version-source.zip}
+  text=${text//<the hash in Runheld-$version-source.zip.sha256>/$(cut -d' ' -f1 "$zips/Runheld-$version-source.zip.sha256")}
+  printf '%s\n' "$text" "add_subdirectory($PWD/tests/consumer/own own)" >"$fetcher/CMakeLists.txt"
+  cp "$snippets/Main.cpp" "$fetcher/"
+  consumer_build "$fetcher" "$fetcher/build" "$PWD/cmake/mingw-i686.cmake" "${hideGTest[@]}"
+  [ -f "$fetcher/build/_deps/runheld-src/CMakeLists.txt" ] || fail "FetchContent did not unpack the zip"
+  [ -z "$(targets_matching "$fetcher/build" "$CONSUMER_TEST_TARGETS|$CONSUMER_PROGRAM_TARGETS")" ] \
+    || fail "a project that takes the source zip gets our tests or program too"
+  check_runtime "$fetcher/build/my_tool.exe" static
+  run_program mingw-i686 "$fetcher/build/my_tool.exe"
+  own_programs_run "$fetcher/build/own"
+  rm -rf "$fetcher" "$zips"
+
+  echo "-- a program of its own against the package with each toolchain file it ships, run under Wine"
+  local preset arch prefix toolchain name
+  for preset in mingw-i686 mingw-x86_64; do
+    arch=${preset#mingw-}
+    wine_enter "$preset"
+    prefix=$(install_fresh "$preset")
+    for toolchain in "$preset" "mingw-win32-$arch" "mingw-clang-$arch"; do
+      echo "   $toolchain"
+      consumer_build tests/consumer "build/consumer-$toolchain" "$prefix/share/Runheld/$toolchain.cmake" \
+        -DCMAKE_PREFIX_PATH="$prefix"
+      own_programs_run "build/consumer-$toolchain/own"
+      rm -rf "build/consumer-$toolchain"
+    done
+    # Each struct of the installed headers is set with designated initializers there,
+    # or is none of a program's settings.
+    for name in $(public_structs "$prefix"); do
+      case $name in
+        Bounds) ;;  # a Variant array's bounds: both always given
+        *) grep -q "$name" tests/consumer/own/DesignatedSettings.cpp \
+             || fail "tests/consumer/own/DesignatedSettings.cpp does not set $name by designated initializers" ;;
+      esac
+    done
+    rm -rf "$prefix"
+  done
+  wine_enter mingw-i686
 
   echo "-- find_package names a component that the package lacks"
   local finder=build/find-component

@@ -6,15 +6,17 @@
 set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/release-zip.sh"
 problems=0
 problem() { echo "release files: $*" >&2; problems=$((problems + 1)); }
 
 version=$(sed -n 's/^project(Runheld VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 program=Runheld-$version-win32
 libraries=(Runheld-$version-lib-i686-w64-mingw32 Runheld-$version-lib-x86_64-w64-mingw32)
+sources=Runheld-$version-source
 
 expected=$(printf '%s.zip\n%s.zip.sha256\n' "$program" "$program" "${libraries[0]}" "${libraries[0]}" \
-  "${libraries[1]}" "${libraries[1]}" | LC_ALL=C sort)
+  "${libraries[1]}" "${libraries[1]}" "$sources" "$sources" | LC_ALL=C sort)
 [ "$(cd "$out" && ls | LC_ALL=C sort)" = "$expected" ] || problem "not the zips and checksums expected: $(ls "$out")"
 (cd "$out" && sha256sum --quiet -c ./*.sha256) || problem "a checksum does not match"
 
@@ -49,6 +51,7 @@ for name in "${libraries[@]}"; do
   dir=$unpacked/$name
   triple=${name#Runheld-$version-lib-}
   for entry in README.md share/doc/Runheld/LICENSE share/Runheld/mingw-i686.cmake share/Runheld/mingw-x86_64.cmake \
+    share/Runheld/mingw-win32-i686.cmake share/Runheld/mingw-win32-x86_64.cmake \
     share/Runheld/mingw-clang-i686.cmake share/Runheld/mingw-clang-x86_64.cmake share/Runheld/mingw-clang-common.cmake \
     share/doc/Runheld/examples/responsive-wait/CMakeLists.txt \
     share/doc/Runheld/examples/dialog-wait/CMakeLists.txt share/doc/Runheld/examples/dialog-wait/DialogWait.rc \
@@ -92,7 +95,21 @@ for name in "${libraries[@]}"; do
     grep -qE "^\| $number \| [^ ]" "$readme" || problem "$name/README.md has no row for error $number"
   done
   if grep -q '@[A-Z_]*@' "$readme"; then problem "$name/README.md has an unfilled placeholder"; fi
+  # The zip holds none of our scripts, so it sends nobody to them.
+  if grep -q '\./scripts/' "$readme"; then problem "$name/README.md names a script the zip does not hold"; fi
 done
+
+# The sources: the tree's files as they are, in a folder of the zip's name, for
+# add_subdirectory and FetchContent; the README, which says how, among them.
+listed=$(unzip -Z1 "$out/$sources.zip" | grep -v '/$' | sed "s|^$sources/||" | LC_ALL=C sort)
+[ "$listed" = "$(cd "$root" && source_files | LC_ALL=C sort)" ] \
+  || problem "$sources.zip does not hold the source tree's files: $(diff <(echo "$listed") <(cd "$root" && source_files | LC_ALL=C sort) | head -5 | tr '\n' ' ')"
+for entry in CMakeLists.txt LICENSE README.md host/Host.h launchers/modRunholdSimple.h cmake/RunheldInstall.cmake; do
+  cmp -s "$root/$entry" "$unpacked/$sources/$entry" || problem "$sources.zip has no $entry as the tree has it"
+done
+if grep -q '^build/' <<<"$listed"; then problem "$sources.zip holds build files"; fi
+grep -qF "URL /path/to/$sources.zip" "$unpacked/$sources/README.md" \
+  || problem "$sources/README.md does not say how FetchContent takes $sources.zip"
 
 [ "$problems" -eq 0 ] || exit 1
 echo "release files: $(cd "$out" && ls *.zip | tr '\n' ' ')as expected"

@@ -110,6 +110,62 @@ class LaunchSettingsTest : public testing::Test {
   Win32Host host_{wine_test::ProgramHostOptions()};
 };
 
+struct WindowOfProcess {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM search) {
+  auto& wanted = *reinterpret_cast<WindowOfProcess*>(search);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  if (owner != wanted.processId || !::IsWindowVisible(window)) return TRUE;
+  wanted.found = window;
+  return FALSE;
+}
+
+// With the default box owner, as a program that installs the host plainly has it: a
+// program started with the default window state takes the activation with its window,
+// which leaves the caller's thread without an active window, and the caller's window
+// still owns the box that follows.
+TEST(DefaultBoxOwnerTest, WhileAStartedProgramIsActiveTheCallersWindowOwnsTheBox) {
+  wine_test::UniqueWindow window = wine_test::MakeWindow(L"My tool");
+  ASSERT_TRUE(window);
+  ::SetForegroundWindow(window.get());
+  ::SetActiveWindow(window.get());
+  Win32Host host;
+  wchar_t system[MAX_PATH] = {};
+  ::GetSystemDirectoryW(system, MAX_PATH);
+  const auto id = static_cast<DWORD>(host.LaunchProgram(
+      host::CommandLineFromArguments(FromWide(std::wstring(system) + L"\\notepad.exe"), {})));
+  ASSERT_NE(id, 0u);
+  const UniqueHandle notepad(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+  ASSERT_TRUE(notepad);
+  WindowOfProcess search{id, nullptr};
+  for (int tries = 0; tries < 200 && search.found == nullptr; ++tries) {
+    ::Sleep(50);
+    host.PumpEvents();
+    ::EnumWindows(&TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
+  }
+  std::int32_t answer = 0;
+  HWND owner = nullptr;
+  const bool wasActive = ::GetActiveWindow() == window.get();
+  if (search.found != nullptr) {
+    wine_test::MessageBoxCloser closer(IDOK);
+    answer = host.ShowMessageBox(u"Done.", host::msgbox::kOkOnly, u"Told");
+    if (!closer.Boxes().empty()) owner = closer.Boxes()[0].owner;
+    ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+  }
+  if (::WaitForSingleObject(notepad.get(), 10000) != WAIT_OBJECT_0) {
+    ::TerminateProcess(notepad.get(), 1);
+  }
+
+  ASSERT_NE(search.found, nullptr) << "Notepad showed no window";
+  EXPECT_FALSE(wasActive) << "Notepad left the caller's window active: no case for the fallback";
+  EXPECT_EQ(answer, host::msgbox::kOk);
+  EXPECT_EQ(owner, window.get());
+}
+
 TEST_F(LaunchSettingsTest, ArgumentsArriveExactlyAsGiven) {
   const std::wstring program = wine_test::ChildPath();
   for (const test_support::QuotingCase& c : test_support::QuotingCases()) {

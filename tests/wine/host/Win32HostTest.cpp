@@ -358,6 +358,46 @@ TEST(MessageBoxTest, IsModalToTheBoxOwnerAndAnswersWithTheButtonPressed) {
   }
 }
 
+// A program that a unit started may take the activation with it; the caller's own
+// window still owns the next box: the thread's topmost visible window, never a hidden one.
+TEST(MessageBoxTest, WithNoActiveWindowTheDefaultOwnerIsTheThreadsTopmostVisibleWindow) {
+  using wine_test::MakeWindow;
+  wine_test::UniqueWindow lower = MakeWindow(L"Lower window");
+  wine_test::UniqueWindow upper = MakeWindow(L"Upper window");
+  wine_test::UniqueWindow hidden = MakeWindow(L"Hidden window");
+  ASSERT_TRUE(lower && upper && hidden);
+  ::ShowWindow(hidden.get(), SW_HIDE);
+  struct Case {
+    const char* order;
+    std::vector<HWND> bottomToTop;
+    HWND expectedOwner;
+  };
+  const Case cases[] = {
+      {.order = "a visible window on top",
+       .bottomToTop = {lower.get(), hidden.get(), upper.get()},
+       .expectedOwner = upper.get()},
+      {.order = "the other one on top",
+       .bottomToTop = {hidden.get(), upper.get(), lower.get()},
+       .expectedOwner = lower.get()},
+      {.order = "a hidden window on top",
+       .bottomToTop = {upper.get(), lower.get(), hidden.get()},
+       .expectedOwner = lower.get()},
+  };
+  host::win32::Win32Host host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    for (HWND window : c.bottomToTop) {
+      ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    ::SetActiveWindow(nullptr);
+    ASSERT_EQ(::GetActiveWindow(), nullptr);
+    wine_test::MessageBoxCloser closer(IDOK);
+    EXPECT_EQ(host.ShowMessageBox(u"Done.", host::msgbox::kOkOnly, u"Told"), host::msgbox::kOk);
+    ASSERT_EQ(closer.Boxes().size(), 1u);
+    EXPECT_EQ(closer.Boxes()[0].owner, c.expectedOwner);
+  }
+}
+
 TEST(MessageBoxTest, AnUntitledBoxShowsTheInstallersTitleElseTheProgramsName) {
   struct Case {
     host::Text appTitle;
