@@ -51,18 +51,38 @@ struct State {
   std::vector<Step> thenPosted = {};
 };
 
-// The simple unit waits while the user is in the middle of a mode that `reachMode`
-// enters; a close from outside ends the mode with the form, the wait's box comes and the
-// program ends. `gone` is what is seen to go with the form before the wait's box comes
-// (a question that is open: until then it is still the program's box on the screen).
-State HeldWhileSimpleWaits(const wchar_t* name, std::vector<Step> reachMode,
-                           std::vector<Step> thenPosted = {}, std::vector<Step> gone = {}) {
+// Which unit waits while the user holds the mouse, and the box its cancelled wait shows.
+struct Waiting {
+  std::vector<Step> reach;
+  std::wstring cancelledBox;
+};
+
+Waiting SimpleWaits() { return {ShellSimple(), kSimpleFalse}; }
+// Its status timer ticks inside the system's loop.
+Waiting EnhancedWaits() {
+  return {Join({ChooseEnhanced(false), ShellEnhanced()}), kEnhancedCancelled};
+}
+
+// A unit waits while the user is in the middle of a mode that `reachMode` enters; a
+// close from outside ends the mode with the form, the wait's box comes and the program
+// ends. `gone` is what is seen to go with the form before the wait's box comes (a
+// question that is open: until then it is still the program's box on the screen).
+State HeldWhileWaiting(const wchar_t* name, const Waiting& waiting, std::vector<Step> reachMode,
+                       bool postedWaitsForTheRelease = false, std::vector<Step> gone = {}) {
+  const Step cancelledBox = ExpectBox(kAppTitle, waiting.cancelledBox);
+  // The system's loop of a held close box takes only the mouse: a posted close waits
+  // until the user lets go (away from the box, so that it presses nothing).
+  std::vector<Step> thenPosted;
+  if (postedWaitsForTheRelease) {
+    thenPosted = {ExpectFormStaysOpen(), LetGoOfTheMouse(), cancelledBox, ExpectProgramEnds(),
+                  ExpectNotepadsStillRunning()};
+  }
   return {.name = name,
-          .reach = Join({{StartProgram()}, ShellSimple(), reachMode}),
+          .reach = Join({{StartProgram()}, waiting.reach, reachMode}),
           .open = OpenBox::None,
           .questions = {},
           .then = Join({gone,
-                        {ExpectBox(kAppTitle, kSimpleFalse), ExpectProgramEnds(), LetGoOfTheMouse(),
+                        {cancelledBox, ExpectProgramEnds(), LetGoOfTheMouse(),
                          ExpectNotepadsStillRunning()}}),
           .held = true,
           .thenPosted = std::move(thenPosted)};
@@ -140,19 +160,19 @@ std::vector<State> States() {
        .thenIgnored = {ExpectFormStaysOpen(), enhancedQuestion, simpleQuestion,
                        ExpectBox(kAppTitle, kEnhancedCancelled), ExpectBox(kAppTitle, kSimpleFalse),
                        ExpectProgramEnds(), ExpectNotepadsStillRunning()}},
-      HeldWhileSimpleWaits(L"title_bar_held", {EnterHeldMode(HeldMode::TitleBar)}),
-      // The system's loop of a held close box takes only the mouse: a posted close waits
-      // until the user lets go (away from the box, so that it presses nothing).
-      HeldWhileSimpleWaits(
-          L"close_box_held", {EnterHeldMode(HeldMode::CloseBox)},
-          {ExpectFormStaysOpen(), LetGoOfTheMouse(), ExpectBox(kAppTitle, kSimpleFalse),
-           ExpectProgramEnds(), ExpectNotepadsStillRunning()}),
-      HeldWhileSimpleWaits(
-          L"question_dragged",
+      HeldWhileWaiting(L"title_bar_held", SimpleWaits(), {EnterHeldMode(HeldMode::TitleBar)}),
+      HeldWhileWaiting(L"close_box_held", SimpleWaits(), {EnterHeldMode(HeldMode::CloseBox)}, true),
+      HeldWhileWaiting(
+          L"question_dragged", SimpleWaits(),
           {CloseForm(CloseWay::CloseBox), SeeBox(kSimpleQuestionTitle, kSimpleQuestion),
            EnterHeldMode(HeldMode::QuestionTitleBar)},
-          {}, {ExpectFormGoneProgramRunning()}),
-      HeldWhileSimpleWaits(L"context_menu_open", {EnterHeldMode(HeldMode::Text1ContextMenu)}),
+          false, {ExpectFormGoneProgramRunning()}),
+      HeldWhileWaiting(L"context_menu_open", SimpleWaits(),
+                       {EnterHeldMode(HeldMode::Text1ContextMenu)}),
+      HeldWhileWaiting(L"title_bar_held_enhanced_waiting", EnhancedWaits(),
+                       {EnterHeldMode(HeldMode::TitleBar)}),
+      HeldWhileWaiting(L"close_box_held_enhanced_waiting", EnhancedWaits(),
+                       {EnterHeldMode(HeldMode::CloseBox)}, true),
   };
 }
 

@@ -2,12 +2,21 @@
 
 #include "EndingScenarios.h"
 #include "FormTexts.h"
+#include "HeldModeSteps.h"
 #include "ScenarioPieces.h"
 
 namespace e2e {
 namespace {
 
 using namespace texts;
+
+// The user holds the close box and lets go away from it, then drags the form by its
+// title bar and lets go, while a unit waits: the form stays, and the wait sees its
+// program's end as it would have without them.
+std::vector<Step> HoldAndLetGo() {
+  return {EnterHeldMode(HeldMode::CloseBox), LetGoOfTheMouse(), ExpectFormOpen(),
+          EnterHeldMode(HeldMode::TitleBar), LetGoOfTheMouse(), ExpectFormOpen()};
+}
 
 std::vector<Scenario> MakeScenarios() {
   return {
@@ -37,6 +46,23 @@ std::vector<Scenario> MakeScenarios() {
              ShellSimple(),
              {Screenshot(L"waiting"), CloseNotepad(0), ExpectBox(kAppTitle, kSimpleTrue),
               CloseForm(CloseWay::CloseBox), ExpectProgramEnds()}})},
+
+      {L"held_then_simple_program_ends",
+       L"the mouse held and let go while RunholdSimple waits; then Notepad is closed",
+       Join({{StartProgram()},
+             ShellSimple(),
+             HoldAndLetGo(),
+             {CloseNotepad(0), ExpectBox(kAppTitle, kSimpleTrue), CloseForm(CloseWay::CloseButton),
+              ExpectProgramEnds()}})},
+
+      {L"held_then_enhanced_program_ends",
+       L"the mouse held and let go while RunholdEnhanced waits; then Notepad is closed",
+       Join({{StartProgram()},
+             ChooseEnhanced(false),
+             ShellEnhanced(),
+             HoldAndLetGo(),
+             {CloseNotepad(0), WaitForText1(kEndMessage), ExpectBox(kAppTitle, kEnhancedTrue),
+              CloseForm(CloseWay::CloseButton), ExpectProgramEnds()}})},
 
       {L"enhanced_by_reference", L"RunholdEnhanced writes its texts into Text1 as a control",
        Join({{StartProgram()},

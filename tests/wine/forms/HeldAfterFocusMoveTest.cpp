@@ -170,7 +170,8 @@ TEST_F(HeldAfterFocusMoveTest, ThePressHoldsUntilTheUserLetsGo) {
       released = PollUntil([&] { return StateOf(formThread).hwndCapture != form; }, 3000);
       // A loop that lost the mouse gets no release and would wait for ever: end it as
       // the form's own close does.
-      if (!(held && stillHeld && released)) ::PostThreadMessageW(formThread, WM_LBUTTONUP, 0, kFarAway);
+      if (!(held && stillHeld && released))
+        ::PostThreadMessageW(formThread, WM_LBUTTONUP, 0, kFarAway);
     });
     // As a unit waits: the host's wait, then its pump, which takes the press.
     const auto waitable = reinterpret_cast<host::ProcessHandle>(pressed.get());

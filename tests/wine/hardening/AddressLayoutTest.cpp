@@ -20,8 +20,8 @@ namespace {
 constexpr unsigned long kAddrNoRandomize = 0x0040000;
 
 std::string FileText(const std::wstring& path) {
-  const host::win32::UniqueFileHandle file(
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  const host::win32::UniqueFileHandle file(::CreateFileW(
+      path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return "";
   char text[64] = {};
   DWORD read = 0;
