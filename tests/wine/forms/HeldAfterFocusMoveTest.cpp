@@ -98,6 +98,20 @@ class FrontTaker {
   FrontTaker& operator=(const FrontTaker&) = delete;
 
   bool Started() const { return started_; }
+  // Its window moved off `point` (where the form is pressed), keeping the front: a new
+  // prefix's Notepad opens where the system puts it, over the form's title bar too.
+  bool MoveOff(POINT point, HWND form) const {
+    RECT place{};
+    ::GetWindowRect(form, &place);
+    for (HWND window = nullptr; (window = ::FindWindowExW(nullptr, window, L"Notepad", nullptr));) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(window, &owner);
+      if (owner != process_.get().dwProcessId) continue;
+      ::SetWindowPos(window, HWND_BOTTOM, place.right + 20, place.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    }
+    return PollUntil([&] { return ::GetAncestor(::WindowFromPoint(point), GA_ROOT) == form; });
+  }
   // Once it has started and taken the front.
   bool WaitUntilInFront() const {
     ::WaitForInputIdle(process_.get().hProcess, kPatienceMs);
@@ -150,13 +164,14 @@ TEST_F(HeldAfterFocusMoveTest, ThePressHoldsUntilTheUserLetsGo) {
     FrontTaker notepad;
     ASSERT_TRUE(notepad.Started());
 
-    // The user, while the form's thread waits: Notepad takes the front, the user brings
-    // the form back, presses (and drags), holds, and lets go far from the form.
+    // The user, while the form's thread waits: Notepad takes the front, the user moves it
+    // aside and brings the form back, presses (and drags), holds, and lets go far away.
     const UniqueHandle pressed(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    std::atomic<bool> notepadInFront{false}, formInFront{false}, held{false}, stillHeld{false},
-        released{false};
+    std::atomic<bool> notepadInFront{false}, gripUncovered{false}, formInFront{false}, held{false},
+        stillHeld{false}, released{false};
     std::thread user([&] {
       notepadInFront = notepad.WaitUntilInFront();
+      gripUncovered = notepad.MoveOff(grip, form);
       ::SetForegroundWindow(form);
       formInFront = PollUntil([&] { return ::GetForegroundWindow() == form; });
       SendMouse(grip, MOUSEEVENTF_LEFTDOWN);
@@ -180,6 +195,7 @@ TEST_F(HeldAfterFocusMoveTest, ThePressHoldsUntilTheUserLetsGo) {
     user.join();
 
     ASSERT_TRUE(notepadInFront) << "Notepad never took the front";
+    ASSERT_TRUE(gripUncovered) << "Notepad stayed over where the form is pressed";
     ASSERT_TRUE(formInFront) << "the form did not come back to the front";
     EXPECT_TRUE(held) << "the press did not start the system's loop";
     EXPECT_TRUE(stillHeld) << "the loop let go of the mouse before the user did";
