@@ -27,8 +27,7 @@ std::optional<std::vector<std::wstring>> EnvironmentFor(System& system,
   for (const auto& [name, value] : environment.changes) {
     if (IsBadName(name)) {
       failure = {Problem::kEnvironment, host::win::kErrorInvalidParameter, name,
-                 name.empty() ? L"an entry without a name"
-                              : L"a name holding '=' or a zero"};
+                 name.empty() ? L"an entry without a name" : L"a name holding '=' or a zero"};
       return std::nullopt;
     }
     if (value && value->find(L'\0') != std::wstring::npos) {

@@ -5,17 +5,28 @@ namespace {
 
 const wchar_t* PartName(Problem problem) {
   switch (problem) {
-    case Problem::kNone: return L"The run";
-    case Problem::kProgram: return L"The program";
-    case Problem::kArguments: return L"The arguments";
-    case Problem::kCommandLine: return L"The command line";
-    case Problem::kWorkingDirectory: return L"The working directory";
-    case Problem::kEnvironment: return L"The environment";
-    case Problem::kInput: return L"The standard input";
-    case Problem::kOutput: return L"The standard output";
-    case Problem::kError: return L"The standard error";
-    case Problem::kWait: return L"The wait";
-    case Problem::kEnd: return L"Ending the program";
+    case Problem::kNone:
+      return L"The run";
+    case Problem::kProgram:
+      return L"The program";
+    case Problem::kArguments:
+      return L"The arguments";
+    case Problem::kCommandLine:
+      return L"The command line";
+    case Problem::kWorkingDirectory:
+      return L"The working directory";
+    case Problem::kEnvironment:
+      return L"The environment";
+    case Problem::kInput:
+      return L"The standard input";
+    case Problem::kOutput:
+      return L"The standard output";
+    case Problem::kError:
+      return L"The standard error";
+    case Problem::kWait:
+      return L"The wait";
+    case Problem::kEnd:
+      return L"Ending the program";
   }
   return L"The run";
 }

@@ -23,7 +23,8 @@ std::optional<std::wstring> CommandLineOf(const RunOptions& options, Failure& fa
   }
   if (program.empty()) {
     if (!options.arguments.empty()) {
-      failure = {Problem::kArguments, win::kErrorInvalidParameter, {}, L"arguments without a program"};
+      failure = {
+          Problem::kArguments, win::kErrorInvalidParameter, {}, L"arguments without a program"};
       return std::nullopt;
     }
     if (options.commandLine.empty()) {

@@ -27,12 +27,12 @@ namespace runheld {
 // The window the program opens in, as it asks for it (the system hands it to the
 // program's first ShowWindow and to a console program's console); a program may ignore it.
 enum class StartWindow : std::int32_t {
-  kDefault,         // whatever the program does by itself (no show command is passed)
-  kNormal,          // SW_SHOWNORMAL
-  kHidden,          // SW_HIDE
-  kMinimized,       // SW_SHOWMINIMIZED
-  kMaximized,       // SW_SHOWMAXIMIZED
-  kNormalNoFocus,   // SW_SHOWNOACTIVATE
+  kDefault,           // whatever the program does by itself (no show command is passed)
+  kNormal,            // SW_SHOWNORMAL
+  kHidden,            // SW_HIDE
+  kMinimized,         // SW_SHOWMINIMIZED
+  kMaximized,         // SW_SHOWMAXIMIZED
+  kNormalNoFocus,     // SW_SHOWNOACTIVATE
   kMinimizedNoFocus,  // SW_SHOWMINNOACTIVE
 };
 

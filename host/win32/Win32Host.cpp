@@ -125,8 +125,7 @@ int CheckedLength(std::size_t length) {
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
 
 Win32Host::Win32Host(Win32HostOptions options)
-    : options_(std::move(options)),
-      launched_(std::make_unique<LaunchedPrograms>()) {
+    : options_(std::move(options)), launched_(std::make_unique<LaunchedPrograms>()) {
   if (options_.appTitle.empty()) options_.appTitle = ProgramFileTitle();
   if (!options_.boxOwner) options_.boxOwner = [] { return ::GetActiveWindow(); };
 }

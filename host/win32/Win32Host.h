@@ -41,7 +41,7 @@ struct LaunchSettings {
   // still found from this program's current directory and the search path. A folder
   // that does not exist fails the launch: run-time error 5, LastSystemError 267
   // (ERROR_DIRECTORY).
-  Text workingDirectory;
+  Text workingDirectory{};
   // Default: its normal size, taking the focus. A program may ignore what it is asked.
   StartWindow startWindow = StartWindow::kNormalFocus;
   // The units' waits last until the program and every process that it and its

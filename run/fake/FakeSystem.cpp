@@ -100,9 +100,9 @@ class FakeProgram final : public detail::StartedProgram {
 }  // namespace
 
 bool FakeSystem::SameVariableName(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-           return std::towupper(x) == std::towupper(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](wchar_t x, wchar_t y) { return std::towupper(x) == std::towupper(y); });
 }
 
 std::uint32_t FakeSystem::CheckFolder(const std::wstring& path) {

@@ -44,7 +44,7 @@ class FakeSystem final : public detail::System {
   // ---- the script
   std::vector<std::wstring> environment{};
   std::set<std::wstring> folders{};
-  std::set<std::wstring> files{};  // names that are files, not folders
+  std::set<std::wstring> files{};          // names that are files, not folders
   std::deque<ScriptedProgram> programs{};  // once used up: programs that end at once
   std::deque<std::uint64_t> messagesAt{};  // arrival times on the clock
   std::function<void()> onPump{};          // what the caller's handlers do in a pump

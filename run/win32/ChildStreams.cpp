@@ -111,9 +111,8 @@ bool ChildStreams::OpenOne(std::size_t stream, const Stream& options,
       const DWORD disposition = stream == kInput ? OPEN_EXISTING
                                 : append         ? OPEN_ALWAYS
                                                  : CREATE_ALWAYS;
-      end = FromFile(::CreateFileW(options.file.c_str(), access,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, disposition,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+      end = FromFile(::CreateFileW(options.file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &attributes, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
       return static_cast<bool>(end);
     }
     case Stream::Kind::kHandle:
@@ -125,7 +124,8 @@ bool ChildStreams::OpenOne(std::size_t stream, const Stream& options,
       UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
       if (!event) return false;
       if (stream == kInput) {
-        transfers_.push_back(PipeTransfer::Writer(std::move(ours), std::move(event), options.input));
+        transfers_.push_back(
+            PipeTransfer::Writer(std::move(ours), std::move(event), options.input));
       } else {
         transfers_.push_back(PipeTransfer::Reader(std::move(ours), std::move(event)));
         (stream == kOutput ? outputTransfer_ : errorTransfer_) =

@@ -47,8 +47,7 @@ void Win32Program::StopWriters() {
   }
 }
 
-detail::WaitEnd Win32Program::Wait(std::uint32_t milliseconds, bool wakeOnMessages,
-                                   bool newOnly) {
+detail::WaitEnd Win32Program::Wait(std::uint32_t milliseconds, bool wakeOnMessages, bool newOnly) {
   const ULONGLONG start = ::GetTickCount64();
   for (;;) {
     HANDLE handles[4];
@@ -63,7 +62,7 @@ detail::WaitEnd Win32Program::Wait(std::uint32_t milliseconds, bool wakeOnMessag
     if (count == 0) return detail::WaitEnd::kEnded;
     const ULONGLONG elapsed = ::GetTickCount64() - start;
     const DWORD left = elapsed >= milliseconds ? 0 : static_cast<DWORD>(milliseconds - elapsed);
-    const DWORD result = wakeOnMessages ? WaitOrMessage(count, handles, left, newOnly)
+    const DWORD result = wakeOnMessages ? host::win32::WaitOrMessage(count, handles, left, newOnly)
                                         : ::WaitForMultipleObjects(count, handles, FALSE, left);
     if (result == WAIT_TIMEOUT) return detail::WaitEnd::kElapsed;
     if (result == WAIT_OBJECT_0 + count) return detail::WaitEnd::kMessage;

@@ -22,12 +22,18 @@ using host::win32::UniqueProcessInformation;
 WORD ShowCommandOf(StartWindow window) {
   switch (window) {
     case StartWindow::kDefault:
-    case StartWindow::kNormal: return SW_SHOWNORMAL;
-    case StartWindow::kHidden: return SW_HIDE;
-    case StartWindow::kMinimized: return SW_SHOWMINIMIZED;
-    case StartWindow::kMaximized: return SW_SHOWMAXIMIZED;
-    case StartWindow::kNormalNoFocus: return SW_SHOWNOACTIVATE;
-    case StartWindow::kMinimizedNoFocus: return SW_SHOWMINNOACTIVE;
+    case StartWindow::kNormal:
+      return SW_SHOWNORMAL;
+    case StartWindow::kHidden:
+      return SW_HIDE;
+    case StartWindow::kMinimized:
+      return SW_SHOWMINIMIZED;
+    case StartWindow::kMaximized:
+      return SW_SHOWMAXIMIZED;
+    case StartWindow::kNormalNoFocus:
+      return SW_SHOWNOACTIVATE;
+    case StartWindow::kMinimizedNoFocus:
+      return SW_SHOWMINNOACTIVE;
   }
   return SW_SHOWNORMAL;
 }
@@ -188,8 +194,8 @@ std::wstring Win32System::ErrorText(std::uint32_t code) {
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message(text != nullptr ? text : L"", length);
   if (text != nullptr) ::LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ')) {
+  while (!message.empty() &&
+         (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
     message.pop_back();
   }
   return message;

@@ -52,17 +52,17 @@ std::vector<BadCall> BadCalls() {
     o.commandLine = L"tool.exe";
     o.arguments = {L"x"};
   });
-  add("a zero in an argument", Problem::kArguments, 87,
-      [](RunOptions& o) { o.arguments = {L"ok", L"a" + kZero}; });
+  add("a zero in an argument", Problem::kArguments, 87, [](RunOptions& o) {
+    o.arguments = {L"ok", L"a" + kZero};
+  });
   add("a zero in the command line", Problem::kCommandLine, 87, [](RunOptions& o) {
     o.program.clear();
     o.commandLine = L"tool.exe a" + kZero + L"b";
   });
-  add("a command line one past the system's limit", Problem::kCommandLine, 206,
-      [](RunOptions& o) {
-        o.program.clear();
-        o.commandLine = L"tool.exe " + std::wstring(32766 - 8, L'x');
-      });
+  add("a command line one past the system's limit", Problem::kCommandLine, 206, [](RunOptions& o) {
+    o.program.clear();
+    o.commandLine = L"tool.exe " + std::wstring(32766 - 8, L'x');
+  });
   add("arguments that quote past the limit", Problem::kCommandLine, 206, [](RunOptions& o) {
     // "C:\Tools\tool.exe" is 19 characters, then a space and the argument.
     o.arguments = {std::wstring(32766 - 19, L'x')};
@@ -73,14 +73,18 @@ std::vector<BadCall> BadCalls() {
       [](RunOptions& o) { o.workingDirectory = L"C:\\file.txt"; });
   add("a zero in the working directory", Problem::kWorkingDirectory, 87,
       [](RunOptions& o) { o.workingDirectory = L"C:\\" + kZero; });
-  add("an environment entry without a name", Problem::kEnvironment, 87,
-      [](RunOptions& o) { o.environment.changes = {{L"A", L"1"}, {L"", L"x"}}; });
-  add("'=' inside a variable's name", Problem::kEnvironment, 87,
-      [](RunOptions& o) { o.environment.changes = {{L"A=B", L"1"}}; });
-  add("a zero in a variable's value", Problem::kEnvironment, 87,
-      [](RunOptions& o) { o.environment.changes = {{L"A", L"1" + kZero}}; });
-  add("a zero in a removed variable's name", Problem::kEnvironment, 87,
-      [](RunOptions& o) { o.environment.changes = {{L"A" + kZero, std::nullopt}}; });
+  add("an environment entry without a name", Problem::kEnvironment, 87, [](RunOptions& o) {
+    o.environment.changes = {{L"A", L"1"}, {L"", L"x"}};
+  });
+  add("'=' inside a variable's name", Problem::kEnvironment, 87, [](RunOptions& o) {
+    o.environment.changes = {{L"A=B", L"1"}};
+  });
+  add("a zero in a variable's value", Problem::kEnvironment, 87, [](RunOptions& o) {
+    o.environment.changes = {{L"A", L"1" + kZero}};
+  });
+  add("a zero in a removed variable's name", Problem::kEnvironment, 87, [](RunOptions& o) {
+    o.environment.changes = {{L"A" + kZero, std::nullopt}};
+  });
   add("input appended to", Problem::kInput, 87,
       [](RunOptions& o) { o.input = Stream::AppendTo(L"C:\\in.txt"); });
   add("output to a file without a name", Problem::kOutput, 87,
@@ -141,12 +145,14 @@ TEST(BadCallTest, WhatTheSystemRefusesNamesTheProgramOrTheStream) {
   for (const auto& refusal : refusals) {
     SCOPED_TRACE(refusal.what);
     FakeSystem system;
-    system.programs.push_back({.refused = runheld::detail::StartFailure{refusal.problem, refusal.code}});
+    system.programs.push_back(
+        {.refused = runheld::detail::StartFailure{refusal.problem, refusal.code}});
     const RunResult result = runheld::detail::RunOn(system, Tool());
     ExpectNotStarted(result, refusal.problem, refusal.code);
     EXPECT_EQ(system.livePrograms, 0);
     // The program's failure quotes the line that was tried.
-    const bool quotesLine = result.message.find(L"\"\"C:\\Tools\\tool.exe\"\"") != std::wstring::npos;
+    const bool quotesLine =
+        result.message.find(L"\"\"C:\\Tools\\tool.exe\"\"") != std::wstring::npos;
     EXPECT_EQ(quotesLine, refusal.problem == Problem::kProgram);
   }
 }

@@ -219,16 +219,16 @@ TEST(WaitTest, OnlyCapturedStreamsComeBack) {
 TEST(WaitTest, OptionsNamedByDesignatedInitializers) {
   FakeSystem system;
   system.programs.push_back({.endsAfter = 10, .exitCode = 0});
-  const RunResult result = runheld::detail::RunOn(
-      system, {.program = L"tool.exe",
-               .arguments = {L"--all"},
-               .workingDirectory = L"C:\\work",
-               .window = runheld::StartWindow::kHidden,
-               .environment = {.changes = {{L"A", L"1"}}},
-               .output = Stream::Capture(),
-               .timeout = 5s,
-               .onTimeout = OnTimeout::kEndTree,
-               .waiting = Waiting::kBlock});
+  const RunResult result =
+      runheld::detail::RunOn(system, {.program = L"tool.exe",
+                                      .arguments = {L"--all"},
+                                      .workingDirectory = L"C:\\work",
+                                      .window = runheld::StartWindow::kHidden,
+                                      .environment = {.changes = {{L"A", L"1"}}},
+                                      .output = Stream::Capture(),
+                                      .timeout = 5s,
+                                      .onTimeout = OnTimeout::kEndTree,
+                                      .waiting = Waiting::kBlock});
   EXPECT_EQ(result.outcome, Outcome::kNotStarted);  // C:\work is not a folder here
   system.folders = {L"C:\\work"};
   EXPECT_TRUE(runheld::detail::RunOn(system, {.program = L"tool.exe",
