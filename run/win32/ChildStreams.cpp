@@ -68,9 +68,9 @@ bool ChildStreams::Open(const detail::StartRequest& request, detail::StartFailur
   }
   if (!redirected_) return true;
   const Problem problems[] = {Problem::kInput, Problem::kOutput, Problem::kError};
+  const Stream inherit;
   for (std::size_t i = 0; i < 3; ++i) {
-    static const Stream kInheritStream;
-    if (!OpenOne(i, streams[i] != nullptr ? *streams[i] : kInheritStream, request)) {
+    if (!OpenOne(i, streams[i] != nullptr ? *streams[i] : inherit, request)) {
       failure = {problems[i], ::GetLastError()};
       return false;
     }
