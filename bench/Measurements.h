@@ -1,4 +1,4 @@
-// The five measurements; each adds its rows, every subject against a baseline measured
+// The measurements; each adds its rows, every subject against a baseline measured
 // in the same run.
 #pragma once
 
@@ -13,5 +13,6 @@ void MeasureExitToReturn(Subjects& subjects, Table& table);
 void MeasureRunOverhead(Subjects& subjects, Table& table);
 void MeasureResponsiveness(Subjects& subjects, Table& table);
 void MeasureFootprintAndScale(Subjects& subjects, Table& table);
+void MeasureRunInterface(Subjects& subjects, Table& table);
 
 }  // namespace bench

@@ -2,31 +2,19 @@
 // and text, and nothing left behind (no process, handle or thread).
 #include <gtest/gtest.h>
 
-#include <tlhelp32.h>
-
 #include "host/win32/UniqueHandle.h"
 #include "run/Run.h"
+#include "tests/win32support/ProcessList.h"
+#include "tests/win32support/ProcessProbe.h"
 #include "tests/wine/WineFixture.h"
 #include "tests/wine/run/RunChild.h"
-#include "tests/win32support/ProcessList.h"
 
 namespace {
 
+using probe::OwnThreadCount;
 using runheld::Problem;
 using runheld::RunOptions;
 using wine_test::TemporaryFile;
-
-std::size_t OwnThreadCount() {
-  const host::win32::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-  std::size_t count = 0;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
-       more = ::Thread32Next(snapshot.get(), &entry)) {
-    if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
-  }
-  return count;
-}
 
 std::size_t ChildProcessCount() {
   std::size_t count = 0;
@@ -52,25 +40,32 @@ TEST(RunBadInputTest, EachIsNamedWithTheSystemsCodeAndLeavesNothing) {
        Problem::kCommandLine, ERROR_FILENAME_EXCED_RANGE},
       {"a missing working directory",
        {.program = win32_test::ChildPath(), .workingDirectory = L"Z:\\runheld\\no\\such\\folder"},
-       Problem::kWorkingDirectory, ERROR_PATH_NOT_FOUND},
+       Problem::kWorkingDirectory,
+       ERROR_PATH_NOT_FOUND},
       {"a working directory that is a file",
        {.program = win32_test::ChildPath(), .workingDirectory = document.Path()},
-       Problem::kWorkingDirectory, ERROR_DIRECTORY},
-      {"a missing program", {.program = L"Z:\\runheld\\no\\such\\program.exe"}, Problem::kProgram,
+       Problem::kWorkingDirectory,
+       ERROR_DIRECTORY},
+      {"a missing program",
+       {.program = L"Z:\\runheld\\no\\such\\program.exe"},
+       Problem::kProgram,
        ERROR_FILE_NOT_FOUND},
       {"a document instead of a program", {.program = document.Path()}, Problem::kProgram, 0},
       {"an environment entry without a name",
        {.program = win32_test::ChildPath(), .environment = {.changes = {{L"", L"x"}}}},
-       Problem::kEnvironment, ERROR_INVALID_PARAMETER},
+       Problem::kEnvironment,
+       ERROR_INVALID_PARAMETER},
       {"output into a folder that is not there",
        {.program = win32_test::ChildPath(),
         .output = runheld::Stream::ToFile(L"Z:\\runheld\\no\\such\\folder\\out.txt")},
-       Problem::kOutput, ERROR_PATH_NOT_FOUND},
+       Problem::kOutput,
+       ERROR_PATH_NOT_FOUND},
       {"input from a file that is not there",
        {.program = win32_test::ChildPath(),
         .input = runheld::Stream::FromFile(L"Z:\\runheld\\no\\such\\in.txt"),
         .output = runheld::Stream::Capture()},
-       Problem::kInput, ERROR_PATH_NOT_FOUND},
+       Problem::kInput,
+       ERROR_PATH_NOT_FOUND},
   };
   // The system's handles of a first failed start, once for good.
   wine_test::FailOneLaunch();
@@ -82,7 +77,7 @@ TEST(RunBadInputTest, EachIsNamedWithTheSystemsCodeAndLeavesNothing) {
   OwnThreadCount();
   ChildProcessCount();
   const std::optional<std::uint32_t> handles = wine_test::OwnHandleCount();
-  const std::size_t threads = OwnThreadCount();
+  const std::uint32_t threads = OwnThreadCount();
   const std::size_t children = ChildProcessCount();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

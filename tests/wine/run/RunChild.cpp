@@ -15,25 +15,24 @@ runheld::RunOptions ChildWith(std::vector<std::wstring> arguments) {
 TemporaryFile::TemporaryFile(const std::wstring& name) {
   wchar_t folder[MAX_PATH] = {};
   ::GetTempPathW(MAX_PATH, folder);
-  path_ = std::wstring(folder) + L"runheld_" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
-          name;
+  path_ =
+      std::wstring(folder) + L"runheld_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + name;
   ::DeleteFileW(path_.c_str());
 }
 
 TemporaryFile::~TemporaryFile() { ::DeleteFileW(path_.c_str()); }
 
 void TemporaryFile::Write(const std::string& bytes) const {
-  const host::win32::UniqueFileHandle file(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                                         nullptr));
+  const host::win32::UniqueFileHandle file(::CreateFileW(
+      path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::string TemporaryFile::Read() const {
-  const host::win32::UniqueFileHandle file(::CreateFileW(
-      path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-      nullptr));
+  const host::win32::UniqueFileHandle file(::CreateFileW(path_.c_str(), GENERIC_READ,
+                                                         FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                         nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return {};
   LARGE_INTEGER size{};
   ::GetFileSizeEx(file.get(), &size);

@@ -45,8 +45,10 @@ TEST(RunEnvironmentTest, TheProgramSeesOursWithTheChangesOrABlockOfItsOwn) {
     runheld::Environment environment;
     std::wstring expected;
   } cases[] = {
-      {"ours", {}, L"RUNHELD_KEPT=kept\nRUNHELD_CHANGED=before\nRUNHELD_REMOVED=here\n" +
-                       unicodeName + L"\nRUNHELD_EMPTY\n"},
+      {"ours",
+       {},
+       L"RUNHELD_KEPT=kept\nRUNHELD_CHANGED=before\nRUNHELD_REMOVED=here\n" + unicodeName +
+           L"\nRUNHELD_EMPTY\n"},
       {"ours changed",
        {true,
         {{L"runheld_changed", L"after"},

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <thread>
 
-#include "run/Run.h"
 #include "host/win32/UniqueHandle.h"
+#include "run/Run.h"
 #include "tests/wine/run/RunChild.h"
 
 namespace {
@@ -26,8 +26,10 @@ std::vector<DWORD> IdsIn(const std::string& lines) {
 // Ends what a test left running, so that no process outlives it.
 void EndAll(const std::vector<DWORD>& ids) {
   for (const DWORD id : ids) {
-    const host::win32::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-    if (process && ::TerminateProcess(process.get(), 9)) ::WaitForSingleObject(process.get(), 10000);
+    const host::win32::UniqueHandle process(
+        ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+    if (process && ::TerminateProcess(process.get(), 9))
+      ::WaitForSingleObject(process.get(), 10000);
   }
 }
 
