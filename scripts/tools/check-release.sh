@@ -52,7 +52,7 @@ for name in "${libraries[@]}"; do
     share/Runheld/mingw-clang-i686.cmake share/Runheld/mingw-clang-x86_64.cmake share/Runheld/mingw-clang-common.cmake \
     share/doc/Runheld/examples/responsive-wait/CMakeLists.txt \
     share/doc/Runheld/examples/dialog-wait/CMakeLists.txt share/doc/Runheld/examples/dialog-wait/DialogWait.rc \
-    share/doc/Runheld/examples/console-wait/CMakeLists.txt \
+    share/doc/Runheld/examples/console-wait/CMakeLists.txt share/doc/Runheld/examples/run-window/CMakeLists.txt \
     lib/cmake/Runheld/RunheldConfig.cmake lib/cmake/Runheld/RunheldConfigVersion.cmake \
     include/Runheld/RunheldVersion.h include/Runheld/launchers/modRunholdSimple.h \
     include/Runheld/launchers/modRunholdEnhanced.h include/Runheld/host/win32/Win32Host.h \
