@@ -44,8 +44,8 @@ std::size_t RawCapture(const std::wstring& commandLine) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = theirs.get();
   host::win32::UniqueProcessInformation started;
-  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, started.put())) {
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        started.put())) {
     return 0;
   }
   theirs.reset();
@@ -77,13 +77,13 @@ void MeasureWholeRun(Subjects& subjects, Table& table) {
     }
   }
   for (std::size_t i = 0; i < std::size(ways); ++i) {
-    table.AddTimed("whole run (runheld::Run)", ways[i].name, times[i], ways[0].name, times[0],
-                   "ms", 2, i == 0 ? "" : "goal: ratio <= 1.05");
+    table.AddTimed("whole run (runheld::Run)", ways[i].name, times[i], ways[0].name, times[0], "ms",
+                   2, i == 0 ? "" : "goal: ratio <= 1.05");
   }
 }
 
-// Throughput in MB/s (the median's reciprocal, so the table's ratio of medians reads
-// time per MB: at most 1.11 is at least 0.9 of the loop's throughput).
+// Time per MB of all that was read (the table's ratio of medians then reads time per MB:
+// at most 1.11 is at least 0.9 of the loop's throughput), and the throughput in MB/s.
 void MeasureCapture(Table& table) {
   constexpr int kRounds = 7;
   constexpr std::size_t kBytes = 100u * 1024 * 1024;
@@ -96,13 +96,15 @@ void MeasureCapture(Table& table) {
   both.error = runheld::Stream::Capture();
   const struct {
     const char* name;
+    std::size_t bytes;  // what a whole run reads
     std::function<std::size_t()> run;
   } ways[] = {
-      {"ReadFile loop on a pipe, output", [&] { return RawCapture(child); }},
-      {"runheld::Run, output captured", [&] { return runheld::Run(output).output.size(); }},
-      {"runheld::Run, output and error at once", [&] {
+      {"ReadFile loop on a pipe, output", kBytes, [&] { return RawCapture(child); }},
+      {"runheld::Run, output captured", kBytes, [&] { return runheld::Run(output).output.size(); }},
+      {"runheld::Run, output and error at once (200 MB)", 2 * kBytes,
+       [&] {
          const runheld::RunResult result = runheld::Run(both);
-         return (result.output.size() + result.error.size()) / 2;
+         return result.output.size() + result.error.size();
        }},
   };
   Samples msPerMegabyte[std::size(ways)];
@@ -111,7 +113,7 @@ void MeasureCapture(Table& table) {
       const std::int64_t start = NowTicks();
       const std::size_t got = ways[i].run();
       const double ms = TicksToMs(NowTicks() - start);
-      if (got == kBytes) msPerMegabyte[i].Add(ms / (kBytes / 1048576.0));
+      if (got == ways[i].bytes) msPerMegabyte[i].Add(ms / (ways[i].bytes / 1048576.0));
     }
   }
   for (std::size_t i = 0; i < std::size(ways); ++i) {

@@ -98,9 +98,11 @@ enum class WaitFor : std::int32_t {
 
 // What happens when the timeout passes or the run is cancelled.
 enum class OnTimeout : std::int32_t {
-  kStopWaiting,  // the run returns; the program runs on
-  kEndProgram,   // the program is ended (TerminateProcess, exit code 1); its children run on
-  kEndTree,      // the program and every process of its job are ended (exit code 1)
+  // The run returns; the program runs on. Its captured or fed streams are closed: what
+  // it writes to them afterwards fails.
+  kStopWaiting,
+  kEndProgram,  // the program is ended (TerminateProcess, exit code 1); its children run on
+  kEndTree,     // the program and every process of its job are ended (exit code 1)
 };
 
 // How the calling thread waits.

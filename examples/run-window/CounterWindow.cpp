@@ -29,12 +29,10 @@ CounterWindow::~CounterWindow() {
   ::DestroyWindow(window_);
 }
 
-LRESULT CALLBACK CounterWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK CounterWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created->lpCreateParams));
   }
   auto* self = reinterpret_cast<CounterWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_TIMER && self != nullptr) {

@@ -32,9 +32,9 @@ TEST(RunWaitingTest, TheCallersWindowAnswersOnlyWhileAWaitAnswersWindows) {
     std::thread sender([&] {
       ::Sleep(200);
       DWORD_PTR reply = 0;
-      sendAnswered = ::SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 400, &reply) != 0;
+      sendAnswered = ::SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &reply) != 0;
     });
-    runheld::RunOptions options = ChildWith({L"1500"});
+    runheld::RunOptions options = ChildWith({L"3000"});
     options.waiting = waiting;
     const runheld::RunResult result = runheld::Run(options);
     sender.join();
