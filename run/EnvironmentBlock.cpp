@@ -40,7 +40,10 @@ std::optional<std::vector<std::wstring>> EnvironmentFor(System& system,
 
   std::vector<std::wstring> entries;
   if (environment.inherit) entries = system.OwnEnvironment();
-  for (const auto& [name, value] : environment.changes) {
+  for (const auto& change : environment.changes) {
+    // Named, not bound: a lambda may not take a structured binding before C++20's clang 16.
+    const std::wstring& name = change.first;
+    const std::optional<std::wstring>& value = change.second;
     auto same = std::find_if(entries.begin(), entries.end(), [&](const std::wstring& entry) {
       return system.SameVariableName(NameOf(entry), name);
     });
