@@ -60,7 +60,6 @@ std::size_t RawCapture(const std::wstring& commandLine) {
 }
 
 void MeasureWholeRun(Subjects& subjects, Table& table) {
-  constexpr int kRounds = 300;
   const std::wstring child = win32_test::ChildCommandLine(L"0");
   const runheld::RunOptions blocking = Child({L"0"});
   const runheld::RunOptions answering = Child({L"0"}, runheld::Waiting::kAnswerWindows);
@@ -69,17 +68,7 @@ void MeasureWholeRun(Subjects& subjects, Table& table) {
       {"runheld::Run, blocking", [&] { return RunEnded(blocking); }},
       {"runheld::Run, answering windows", [&] { return RunEnded(answering); }},
   };
-  Samples times[std::size(ways)];
-  for (int round = 0; round < kRounds; ++round) {
-    for (std::size_t i = 0; i < std::size(ways); ++i) {
-      const std::int64_t start = NowTicks();
-      if (ways[i].run()) times[i].Add(TicksToMs(NowTicks() - start));
-    }
-  }
-  for (std::size_t i = 0; i < std::size(ways); ++i) {
-    table.AddTimed("whole run (runheld::Run)", ways[i].name, times[i], ways[0].name, times[0], "ms",
-                   2, i == 0 ? "" : "goal: ratio <= 1.05");
-  }
+  AddWholeRunRows(table, "whole run (runheld::Run)", ways, std::size(ways));
 }
 
 // Time per MB of all that was read (the table's ratio of medians then reads time per MB:
