@@ -3,25 +3,14 @@
 #include <vector>
 
 #include "Clock.h"
+#include "Holdings.h"
 #include "Measurements.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdSimple.h"
-#include "tests/win32support/ProcessProbe.h"
 #include "tests/win32support/ThreadTimer.h"
 
 namespace bench {
 namespace {
-
-struct Holdings {
-  double handles;
-  double committedKiB;
-  double windows;
-};
-Holdings Now() {
-  return {static_cast<double>(probe::OwnHandleCount().value_or(0)),
-          static_cast<double>(probe::CommittedPrivateBytes()) / 1024.0,
-          static_cast<double>(probe::OwnWindowCount())};
-}
 
 // The nest: every timer tick served inside a waiting simple run starts the next level.
 constexpr int kNestDepth = 10;
@@ -43,19 +32,6 @@ void CALLBACK CallEnhancedAgain(HWND, UINT, UINT_PTR timer, DWORD) {
   nestedErrorNumber = nestSubjects->EnhancedErrorNumber(nestChild);
 }
 
-void AddHoldingRows(Table& table, const char* unit, int runs, const Holdings& before,
-                    const Holdings& after, double msPerRun) {
-  const std::string measure = "footprint, " + std::to_string(runs) + " runs";
-  auto row = [&](const char* what, double was, double is, int decimals) {
-    table.Add({measure, std::string(unit) + ": " + what, static_cast<std::size_t>(runs),
-               Fixed(was, decimals) + " -> " + Fixed(is, decimals), "", "", "before the runs",
-               Ratio(is, was), "goal: no growth; " + Fixed(msPerRun, 1) + " ms a run"});
-  };
-  row("handles", before.handles, after.handles, 0);
-  row("committed private KiB", before.committedKiB, after.committedKiB, 0);
-  row("windows", before.windows, after.windows, 0);
-}
-
 }  // namespace
 
 void MeasureFootprintAndScale(Subjects& subjects, Table& table) {
@@ -68,19 +44,19 @@ void MeasureFootprintAndScale(Subjects& subjects, Table& table) {
   };
   for (const Way& unit : units) {
     for (int run = 0; run < kWarmUpRuns; ++run) unit.run();
-    const Holdings before = Now();
+    const Holdings before = HoldingsNow();
     const std::int64_t start = NowTicks();
     int ended = 0;
     for (int run = 0; run < kRuns; ++run) ended += unit.run() ? 1 : 0;
     const double msPerRun = TicksToMs(NowTicks() - start) / kRuns;
-    AddHoldingRows(table, unit.name, ended, before, Now(), msPerRun);
+    AddHoldingRows(table, unit.name, ended, before, HoldingsNow(), msPerRun);
   }
 
   nestSubjects = &subjects;
   nestChild = win32_test::ChildCommandLine(L"1500");
   nestDepth = 0;
   nestResults.clear();
-  const Holdings beforeNest = Now();
+  const Holdings beforeNest = HoldingsNow();
   double nestMs = 0;
   {
     const win32_test::ThreadTimer nestTimer(100, &NestDeeper);
@@ -97,7 +73,7 @@ void MeasureFootprintAndScale(Subjects& subjects, Table& table) {
              std::to_string(nestTrue) + " of " + std::to_string(nestResults.size()) + " True", "",
              Fixed(nestMs, 0) + " ms in all", "all True, idle after", Ratio(nestTrue, kNestDepth),
              std::string(idle ? "idle after" : "NOT idle after") + "; handles " +
-                 Fixed(beforeNest.handles, 0) + " -> " + Fixed(Now().handles, 0)});
+                 Fixed(beforeNest.handles, 0) + " -> " + Fixed(HoldingsNow().handles, 0)});
 
   nestedErrorNumber = -1;
   ::SetTimer(nullptr, 0, 700, &CallEnhancedAgain);

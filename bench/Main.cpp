@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   } measurements[] = {
       {"overhead", &bench::MeasureRunOverhead},          {"exit", &bench::MeasureExitToReturn},
       {"responsiveness", &bench::MeasureResponsiveness}, {"cpu", &bench::MeasureCpuWhileWaiting},
-      {"footprint", &bench::MeasureFootprintAndScale},
+      {"footprint", &bench::MeasureFootprintAndScale},   {"run", &bench::MeasureRunInterface},
   };
   auto wanted = [&](const char* name) {
     if (argc == 1) return true;

@@ -20,6 +20,18 @@ std::unique_ptr<ProcessTree> ProcessTree::Hold(HANDLE suspendedProcess) {
   return tree;
 }
 
+std::unique_ptr<ProcessTree> ProcessTree::HoldAndResume(const PROCESS_INFORMATION& started) {
+  std::unique_ptr<ProcessTree> tree = Hold(started.hProcess);
+  if (!tree || ::ResumeThread(started.hThread) == static_cast<DWORD>(-1)) {
+    const DWORD error = ::GetLastError();
+    tree.reset();
+    ::TerminateProcess(started.hProcess, ERROR_PROCESS_ABORTED);
+    ::SetLastError(error);
+    return nullptr;
+  }
+  return tree;
+}
+
 bool ProcessTree::Start(HANDLE suspendedProcess) {
   job_.reset(::CreateJobObjectW(nullptr, nullptr));
   if (!job_) return false;

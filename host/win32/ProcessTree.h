@@ -24,6 +24,10 @@ class ProcessTree {
   // nothing yet) into a job of its own. Null on failure, with the system's code in
   // GetLastError.
   static std::unique_ptr<ProcessTree> Hold(HANDLE suspendedProcess);
+  // Hold, then lets the process run. On failure the process, which has not run a single
+  // instruction of its own, is ended: null, with the code of the step that failed in
+  // GetLastError.
+  static std::unique_ptr<ProcessTree> HoldAndResume(const PROCESS_INFORMATION& started);
   // Stops the watch; the processes run on.
   ~ProcessTree();
   ProcessTree(const ProcessTree&) = delete;
@@ -31,6 +35,9 @@ class ProcessTree {
 
   // Signalled once no process is left in the job.
   HANDLE Ended() const { return ended_.get(); }
+  // Ends every process of the job (TerminateJobObject); false with the system's code in
+  // GetLastError. Ended() follows once the last has gone.
+  bool End(UINT exitCode) const { return ::TerminateJobObject(job_.get(), exitCode) != FALSE; }
 
  private:
   ProcessTree() = default;

@@ -12,6 +12,7 @@
 #include "host/LaunchFailure.h"
 #include "host/win32/LaunchedPrograms.h"
 #include "host/win32/ProcessTree.h"
+#include "host/win32/QueueWait.h"
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowHandleCast.h"
@@ -73,14 +74,6 @@ WORD ShowCommandOf(StartWindow window) {
   if (window == StartWindow::kMinimizedNoFocus) return SW_SHOWMINNOACTIVE;
   return static_cast<WORD>(window);
 }
-
-// Every kind of message that a pump handles: QS_ALLINPUT as Windows 7 knows it. Newer
-// headers add touch and pointer input, which Windows 7 refuses (the whole wait fails with
-// ERROR_INVALID_PARAMETER); they are asked for first and dropped if refused.
-constexpr DWORD kQueueKindsOfWindows7 = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_RAWINPUT |
-                                        QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY |
-                                        QS_SENDMESSAGE;
-constexpr DWORD kTouchAndPointer = 0x0800 | 0x1000;  // QS_TOUCH, QS_POINTER
 
 // The callers know only OK, Yes and No. A box dismissed with Escape or its close button
 // (Wine offers both on a Yes/No box) or one that could not be shown gave no consent, so
@@ -149,9 +142,7 @@ HWND DefaultBoxOwner() {
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
 
 Win32Host::Win32Host(Win32HostOptions options)
-    : options_(std::move(options)),
-      wakeMask_(kQueueKindsOfWindows7 | kTouchAndPointer),
-      launched_(std::make_unique<LaunchedPrograms>()) {
+    : options_(std::move(options)), launched_(std::make_unique<LaunchedPrograms>()) {
   if (options_.appTitle.empty()) options_.appTitle = ProgramFileTitle();
   if (!options_.boxOwner) options_.boxOwner = &DefaultBoxOwner;
 }
@@ -184,14 +175,10 @@ std::uint32_t Win32Host::WaitWakingOnMessages(void* waitable, std::uint32_t mill
   // quit it left for the outer loop): only news may end the wait, or it would end at
   // once again and again. Otherwise the caller's own code looked last and may have seen
   // messages without taking them: any message in the queue ends the wait.
-  const DWORD flags = pumpLookedLast_ ? 0 : MWMO_INPUTAVAILABLE;
+  const bool newOnly = pumpLookedLast_;
   pumpLookedLast_ = false;
-  DWORD result = ::MsgWaitForMultipleObjectsEx(1, &waitable, milliseconds, wakeMask_, flags);
-  if (result == WAIT_FAILED && ::GetLastError() == ERROR_INVALID_PARAMETER &&
-      wakeMask_ != kQueueKindsOfWindows7) {
-    wakeMask_ = kQueueKindsOfWindows7;
-    result = ::MsgWaitForMultipleObjectsEx(1, &waitable, milliseconds, wakeMask_, flags);
-  }
+  HANDLE handle = waitable;
+  const DWORD result = WaitOrMessage(1, &handle, milliseconds, newOnly);
   CaptureLastError();
   // The handle comes first: a program that has ended is seen before any message.
   wokenByMessage_ = result == WAIT_OBJECT_0 + 1;
@@ -321,11 +308,11 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
 
   std::unique_ptr<ProcessTree> tree;
   if (settings.waitForProcessTree) {
-    tree = ProcessTree::Hold(started.get().hProcess);
-    if (!tree || ::ResumeThread(started.get().hThread) == static_cast<DWORD>(-1)) {
+    // It has not run a single instruction of its own: a failure here ends it, which
+    // undoes the launch.
+    tree = ProcessTree::HoldAndResume(started.get());
+    if (!tree) {
       CaptureLastError();
-      // It has not run a single instruction of its own: ending it undoes the launch.
-      ::TerminateProcess(started.get().hProcess, ERROR_PROCESS_ABORTED);
       throw StandardRuntimeError(LaunchFailureNumber(lastSystemError_));
     }
   }
@@ -366,7 +353,7 @@ void Win32Host::PumpEvents() {
       ::PostQuitMessage(static_cast<int>(message.wParam));
       // The quit just posted again counts as news to the queue; marked as seen, it
       // ends no wait that only news may end.
-      if (options_.wakeOnMessages) ::GetQueueStatus(kQueueKindsOfWindows7);
+      if (options_.wakeOnMessages) MarkQueueSeen();
       pumpLookedLast_ = true;
       return;
     }

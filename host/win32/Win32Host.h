@@ -178,7 +178,6 @@ class Win32Host : public Host {
   bool pumpLookedLast_ = false;
   // The latest wait ended for a message: the pump that follows takes that one alone.
   bool wokenByMessage_ = false;
-  std::uint32_t wakeMask_;  // the queue's kinds of message that end a wait
   std::unique_ptr<LaunchedPrograms> launched_;
 };
 

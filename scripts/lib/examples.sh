@@ -121,6 +121,16 @@ File not found" timeout 60 wine "$exe" 'Z:\runheld\missing\program.exe' || retur
 }
 
 # run_examples <preset> <prefix>: every example against that install.
+# examples/run-window checks itself too: runheld::Run's results while its window ticks.
+run_run_window() {
+  local dir
+  dir=$(build_example "$1" "$2" run-window) || return 1
+  check_runtime "$dir/run_window.exe" static || return 1
+  timeout 60 wine "$dir/run_window.exe" "$(winepath -w "build/$1/tests/bin/runheld_child.exe")" \
+    || examples_failed "run-window ($1)"
+}
+
 run_examples() {
-  run_responsive_wait "$1" "$2" && run_console_wait "$1" "$2" && run_dialog_wait "$1" "$2"
+  run_responsive_wait "$1" "$2" && run_console_wait "$1" "$2" && run_dialog_wait "$1" "$2" &&
+    run_run_window "$1" "$2"
 }

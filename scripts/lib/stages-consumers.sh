@@ -118,6 +118,37 @@ public_structs() {
   grep -rhoE '^ *struct [A-Za-z_][A-Za-z0-9_]* \{' "$1/include" | sed 's/^ *struct \([^ ]*\) {/\1/' | sort -u
 }
 
+# expect_runner <what> <exe> <preset> <exit code> <text in its output> [<child argument>...]:
+# one run of the README's runheld::Run program with the tests' child as its program.
+expect_runner() {
+  local what=$1 exe=$2 preset=$3 code=$4 text=$5 rc=0 said
+  shift 5
+  said=$(run_program "$preset" "$exe" "$@" 2>&1 | tr -d '\r') || rc=$?
+  [ "$rc" = "$code" ] || fail "my_runner ($preset), $what: exit code $rc, not $code: $said"
+  grep -qF -- "$text" <<<"$said" || fail "my_runner ($preset), $what: no \"$text\" in: $said"
+}
+
+# runner_checks <preset> <exe>: the README's runheld::Run program, each documented result.
+runner_checks() {
+  check_runtime "$2" static
+  expect_runner "its environment, captured" "$2" "$1" 0 "MY_RUNNER=1" env MY_RUNNER
+  expect_runner "an exit code" "$2" "$1" 0 "exited with 3" exit 3 200
+  expect_runner "output and error side by side" "$2" "$1" 0 "output (5 bytes): abcde" write 5 70000
+  expect_runner "the error's bytes" "$2" "$1" 0 "error (70000 bytes)" write 5 70000
+  expect_runner "a tree past its timeout" "$2" "$1" 0 "timed out after 2 s" tree 2 60000
+  local missing
+  missing=$(timeout 60 wine "$2" 'Z:\runheld\no\such\program.exe' 2>&1 | tr -d '\r') && fail "my_runner started a missing program"
+  grep -qF 'my_runner: The program' <<<"$missing" || fail "my_runner did not name the program: $missing"
+}
+
+# runner_program <folder> <snippets>: the README's runheld::Run program in a fresh folder.
+runner_program() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp "$2/RunMain.cpp" "$1/"
+  cp "$2/CMakeLists-run.txt" "$1/CMakeLists.txt"
+}
+
 CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runheld_(bench|child|desktop_keeper|win32_test_support|wine_[a-z_]+|native_[a-z_]+|e2e|fake_host|checked_calls|public_headers_alone|fuzzer))(\.exe)?: |(^|/)(tests|bench|googletest)/'
 CONSUMER_PROGRAM_TARGETS='^(Runheld|runheld_frmtest|runheld_forms|runheld_shell)(\.exe)?: |(^|/)(app|forms)/'
 
@@ -134,7 +165,7 @@ stage_consumers() {
   rm -rf "$snippets"
   python3 scripts/tools/readme_snippets.py README.md "$snippets" \
     install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt \
-    CMakeLists-fetchcontent.txt Main.cpp >/dev/null
+    CMakeLists-fetchcontent.txt Main.cpp RunMain.cpp CMakeLists-run.txt >/dev/null
 
   echo "-- the library alone, as the README builds it: tests off, GoogleTest out of reach"
   CONSUMER_README_PREFIX=$(mktemp -d "$PWD/build/readme-prefix.XXXXXX")
@@ -185,7 +216,34 @@ stage_consumers() {
   rm -rf "$consumer/build"
   (cd "$consumer" && bash -euo pipefail ../../"$snippets/build-program.sh") >/dev/null
   check_runtime "$consumer/build/my_tool.exe" shared
-  rm -rf "$consumer" "$CONSUMER_README_PREFIX"
+  rm -rf "$consumer"
+
+  echo "-- the README's runheld::Run program against that install and the 64-bit one, run under Wine"
+  consumer=build/readme-runner
+  runner_program "$consumer" "$snippets"
+  (cd "$consumer" && bash -euo pipefail ../../"$snippets/build-program.sh") >/dev/null
+  runner_checks mingw-i686 "$consumer/build/my_runner.exe"
+  local prefix64
+  wine_enter mingw-x86_64
+  prefix64=$(install_fresh mingw-x86_64)
+  runner_program "$consumer" "$snippets"
+  cmake -S "$consumer" -B "$consumer/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix64/share/Runheld/mingw-x86_64.cmake" -DCMAKE_PREFIX_PATH="$prefix64" >/dev/null
+  cmake --build "$consumer/build" >/dev/null
+  runner_checks mingw-x86_64 "$consumer/build/my_runner.exe"
+  wine_enter mingw-i686
+  rm -rf "$consumer" "$prefix64" "$CONSUMER_README_PREFIX"
+
+  echo "-- the README's runheld::Run program taking these sources through add_subdirectory"
+  consumer=build/readme-runner-subdirectory
+  runner_program "$consumer" "$snippets"
+  sed -i "s|^find_package(Runheld.*|add_subdirectory($PWD runheld)|" "$consumer/CMakeLists.txt"
+  grep -q add_subdirectory "$consumer/CMakeLists.txt" || fail "the runner's snippet has no find_package line"
+  cmake -S "$consumer" -B "$consumer/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" "${hideGTest[@]}" >/dev/null
+  cmake --build "$consumer/build" >/dev/null
+  runner_checks mingw-i686 "$consumer/build/my_runner.exe"
+  rm -rf "$consumer"
 
   echo "-- the README's program taking these sources through add_subdirectory, run under Wine"
   fill_in "$snippets/CMakeLists-subdirectory.txt"

@@ -55,18 +55,21 @@ for name in "${libraries[@]}"; do
     share/Runheld/mingw-clang-i686.cmake share/Runheld/mingw-clang-x86_64.cmake share/Runheld/mingw-clang-common.cmake \
     share/doc/Runheld/examples/responsive-wait/CMakeLists.txt \
     share/doc/Runheld/examples/dialog-wait/CMakeLists.txt share/doc/Runheld/examples/dialog-wait/DialogWait.rc \
-    share/doc/Runheld/examples/console-wait/CMakeLists.txt \
+    share/doc/Runheld/examples/console-wait/CMakeLists.txt share/doc/Runheld/examples/run-window/CMakeLists.txt \
     lib/cmake/Runheld/RunheldConfig.cmake lib/cmake/Runheld/RunheldConfigVersion.cmake \
     include/Runheld/RunheldVersion.h include/Runheld/launchers/modRunholdSimple.h \
     include/Runheld/launchers/modRunholdEnhanced.h include/Runheld/host/win32/Win32Host.h \
-    lib/librunheld_host.a lib/librunheld_simple.a lib/librunheld_enhanced.a lib/librunheld_win32host.a; do
+    include/Runheld/run/Run.h include/Runheld/run/RunOptions.h include/Runheld/run/RunResult.h \
+    lib/librunheld_host.a lib/librunheld_simple.a lib/librunheld_enhanced.a lib/librunheld_win32host.a \
+    lib/librunheld_run.a; do
     [ -e "$dir/$entry" ] || problem "$name has no $entry"
   done
   # What stays in the tree: programs, the units' state, the forms layer, the fake, what
   # only the Win32 backend itself includes.
   leaked=$(cd "$dir" && find . -type f \( -name '*.exe' -o -name '*ForTesting.h' \
     -o -name '*Private.h' -o -path '*/forms/*' -o -path '*/fake/*' -o -iname '*gtest*' \
-    -o -name 'Launched*.h' -o -name UniqueHandle.h -o -name ProcessHandleOwner.h \) | tr '\n' ' ')
+    -o -name 'Launched*.h' -o -name UniqueHandle.h -o -name ProcessHandleOwner.h \
+    -o -path '*/run/win32/*' -o -path '*/run/System.h' \) | tr '\n' ' ')
   [ -z "$leaked" ] || problem "$name ships what stays in the tree: $leaked"
   licenses=$(cd "$dir" && find . -name LICENSE | tr '\n' ' ')
   [ "$licenses" = "./share/doc/Runheld/LICENSE " ] || problem "$name has the license as: $licenses"
@@ -87,7 +90,7 @@ for name in "${libraries[@]}"; do
     'int WINAPI WinMain' RUNHELD_SHARED_RUNTIME 'needs only C++17' NoDefaultCurrentDirectoryInExePath \
     "Windows' own setting and untested here" '`-win32` g++' mingw-clang-i686.cmake mingw-clang-x86_64.cmake \
     '(error 2) changes nothing' \
-    F_7_AB_1_RunholdSimpleExitCode boxReceiver 'host::kFalse' share/doc/Runheld/LICENSE \
+    F_7_AB_1_RunholdSimpleExitCode boxReceiver 'Runheld::run' '"run/Run.h"' 'host::kFalse' share/doc/Runheld/LICENSE \
     share/doc/Runheld/examples/ '`responsive-wait`' '`dialog-wait`' '`console-wait`'; do
     grep -qF -- "$fact" "$readme" || problem "$name/README.md does not say $fact"
   done

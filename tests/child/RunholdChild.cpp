@@ -24,6 +24,16 @@
 // runhold_child spawn <inside|outside> <ms> <tag>
 //                                   starts "runhold_child <ms> <tag>" (outside: away
 //                                   from any job it is in) and ends at once
+// runheld_child env <name>...     writes "<name>=<value>" for each variable, or "<name>"
+//                                   alone for one it lacks, a line each (UTF-8), to its
+//                                   standard output
+// runheld_child write <out> <err>  writes <err> bytes to its standard error, then <out>
+//                                   bytes to its standard output, each PatternByte's
+//                                   (a caller that reads one stream first is left waiting)
+// runheld_child echo               copies its standard input to its standard output
+// runheld_child tree <n> <ms>      starts <n> children that run <ms> (not inheriting its
+//                                   streams), writes their process ids to its standard
+//                                   output, a line each, then runs <ms> itself
 //
 // Exit codes: 0 done, 1 told to quit, 2 bad arguments, 3 no events or shared memory,
 // 4 wrong length, 5 a report or a start that failed.
@@ -37,6 +47,7 @@
 #include <vector>
 
 #include "host/win32/UniqueHandle.h"
+#include "tests/win32support/StreamPattern.h"
 
 namespace {
 
@@ -128,6 +139,94 @@ int Spawn(bool outsideJob, const wchar_t* milliseconds, const wchar_t* tag) {
              : kFailed;
 }
 
+bool WriteAll(HANDLE to, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    DWORD done = 0;
+    const DWORD part = count > 65536 ? 65536 : static_cast<DWORD>(count);
+    if (!::WriteFile(to, bytes, part, &done, nullptr) || done == 0) return false;
+    bytes += done;
+    count -= done;
+  }
+  return true;
+}
+
+bool WriteUtf8(HANDLE to, const std::wstring& text) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size,
+                        nullptr, nullptr);
+  return WriteAll(to, bytes.data(), bytes.size());
+}
+
+int WriteVariables(int count, LPWSTR* arguments) {
+  std::wstring lines;
+  for (int i = 2; i < count; ++i) {
+    lines += arguments[i];
+    std::wstring value(32767, L'\0');
+    // An empty value gives 0 too, and leaves the last error as it was.
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        ::GetEnvironmentVariableW(arguments[i], &value[0], static_cast<DWORD>(value.size()));
+    if (length != 0 || ::GetLastError() != ERROR_ENVVAR_NOT_FOUND) {
+      lines += L"=" + value.substr(0, length);
+    }
+    lines += L"\n";
+  }
+  return WriteUtf8(::GetStdHandle(STD_OUTPUT_HANDLE), lines) ? kDone : kFailed;
+}
+
+int WriteStreams(DWORD outputBytes, DWORD errorBytes) {
+  std::string pattern(1 << 20, '\0');
+  auto write = [&](HANDLE to, DWORD total, int stream) {
+    for (DWORD at = 0; at < total;) {
+      const DWORD part =
+          total - at < pattern.size() ? total - at : static_cast<DWORD>(pattern.size());
+      for (DWORD i = 0; i < part; ++i) pattern[i] = win32_test::PatternByte(stream, at + i);
+      if (!WriteAll(to, pattern.data(), part)) return false;
+      at += part;
+    }
+    return true;
+  };
+  return write(::GetStdHandle(STD_ERROR_HANDLE), errorBytes, 2) &&
+                 write(::GetStdHandle(STD_OUTPUT_HANDLE), outputBytes, 1)
+             ? kDone
+             : kFailed;
+}
+
+int Echo() {
+  std::vector<char> buffer(65536);
+  DWORD read = 0;
+  while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer.data(),
+                    static_cast<DWORD>(buffer.size()), &read, nullptr) &&
+         read > 0) {
+    if (!WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), buffer.data(), read)) return kFailed;
+  }
+  return kDone;
+}
+
+int StartTree(DWORD children, const wchar_t* milliseconds) {
+  wchar_t self[MAX_PATH] = {};
+  if (::GetModuleFileNameW(nullptr, self, MAX_PATH) == 0) return kFailed;
+  std::wstring ids;
+  for (DWORD i = 0; i < children; ++i) {
+    std::wstring line = L"\"" + std::wstring(self) + L"\" " + milliseconds;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    host::win32::UniqueProcessInformation started;
+    if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          started.put())) {
+      return kFailed;
+    }
+    ids += std::to_wstring(started.get().dwProcessId) + L"\n";
+  }
+  if (!WriteUtf8(::GetStdHandle(STD_OUTPUT_HANDLE), ids)) return kFailed;
+  DWORD wait = 0;
+  ParseNumber(milliseconds, wait);
+  ::Sleep(wait);
+  return kDone;
+}
+
 int SendStamped(HWND window, DWORD milliseconds) {
   const ULONGLONG end = ::GetTickCount64() + milliseconds;
   for (unsigned sequence = 0; ::GetTickCount64() < end; ++sequence) {
@@ -170,6 +269,17 @@ int Run(int count, LPWSTR* arguments) {
     const std::wstring where = arguments[2];
     if (where != L"inside" && where != L"outside") return kBadArguments;
     return Spawn(where == L"outside", arguments[3], arguments[4]);
+  }
+  if (mode == L"env") return WriteVariables(count, arguments);
+  DWORD second = 0;
+  if (mode == L"write" && count == 4 && ParseNumber(arguments[2], number) &&
+      ParseNumber(arguments[3], second)) {
+    return WriteStreams(number, second);
+  }
+  if (mode == L"echo" && count == 2) return Echo();
+  if (mode == L"tree" && count == 4 && ParseNumber(arguments[2], number) &&
+      ParseNumber(arguments[3], second)) {
+    return StartTree(number, arguments[3]);
   }
   if (mode == L"length" && count >= 3 && ParseNumber(arguments[2], number)) {
     return std::wcslen(::GetCommandLineW()) == number ? kDone : kWrongLength;

@@ -1,8 +1,12 @@
 #include "tests/win32support/ProcessProbe.h"
 
 #include <windows.h>
+// Needs windows.h first.
+#include <tlhelp32.h>
 
 #include <vector>
+
+#include "host/win32/UniqueHandle.h"
 
 namespace probe {
 namespace {
@@ -79,6 +83,19 @@ std::uint64_t CommittedPrivateBytes() {
 std::uint32_t OwnWindowCount() {
   std::uint32_t count = 0;
   ::EnumWindows(&CountIfOwn, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+std::uint32_t OwnThreadCount() {
+  const host::win32::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot) return 0;
+  std::uint32_t count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
+       more = ::Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+  }
   return count;
 }
 

@@ -18,4 +18,7 @@ std::uint64_t CommittedPrivateBytes();
 // Windows of this process: top-level ones and all their descendants.
 std::uint32_t OwnWindowCount();
 
+// Threads of this process, in the system's list of threads.
+std::uint32_t OwnThreadCount();
+
 }  // namespace probe
