@@ -1,5 +1,5 @@
 // Owner of one process handle from Host::OpenProcess: closes it exactly once, through
-// the host that opened it. A run calls Close() at its own step of clean-up; the
+// the host that opened it. A run calls reset() at its own step of clean-up; the
 // destructor only covers an exception that unwinds past the run.
 #pragma once
 
@@ -7,12 +7,13 @@
 
 namespace host {
 
+// Named as the Win32 owners are (host/win32/UniqueHandle.h): get, reset.
 class ProcessHandleOwner {
  public:
   ProcessHandleOwner(Host& host, ProcessHandle handle) : host_(&host), handle_(handle) {}
   ~ProcessHandleOwner() {
     try {
-      Close();
+      reset();
     } catch (...) {
       // A destructor must not throw; the handle is gone either way.
     }
@@ -20,10 +21,10 @@ class ProcessHandleOwner {
   ProcessHandleOwner(const ProcessHandleOwner&) = delete;
   ProcessHandleOwner& operator=(const ProcessHandleOwner&) = delete;
 
-  ProcessHandle Get() const { return handle_; }
+  ProcessHandle get() const { return handle_; }
   explicit operator bool() const { return handle_ != 0; }
   // The result is not looked at: there is nothing left to do about a failed close.
-  void Close() {
+  void reset() {
     if (handle_ == 0) return;
     const ProcessHandle handle = handle_;
     handle_ = 0;

@@ -303,8 +303,8 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitMill
   }
 
   hold.BeginWaiting();
-  const host::Boolean result = WaitForProgramEnd(process.Get(), waitMilliseconds, outputs);
-  if (result == kTrue) exitCode.Read(host, process.Get());
+  const host::Boolean result = WaitForProgramEnd(process.get(), waitMilliseconds, outputs);
+  if (result == kTrue) exitCode.Read(host, process.get());
 
   // Common end. A cancel that came in the last pump still suppresses the end message,
   // though not the result.
@@ -312,7 +312,7 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitMill
   if (state.cancelRequested == kFalse && !endMessage.empty()) {
     WriteEndMessage(state, host, endMessage);
   }
-  process.Close();
+  process.reset();
   hold.StopTimer();
   hold.ClearRunState();
   return result;

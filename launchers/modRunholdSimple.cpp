@@ -192,7 +192,7 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
 
   host::ProcessHandleOwner process(host,
                                    host.OpenProcess(host::win::kSynchronize, false, processId));
-  if (process.Get() == 0) {
+  if (process.get() == 0) {
     const std::int32_t systemErrorNumber = host.LastSystemError();
     ShowOkBoxTrapped(
         SystemFailureMessage(u"An error occurred with OpenProcess.", systemErrorNumber));
@@ -200,10 +200,10 @@ host::Boolean F_7_AB_1_RunholdSimple(const host::Text& A_7_AB_1_CommandLine) {
     return result;
   }
 
-  result = WaitForProgramEnd(process.Get());
-  if (result == host::kTrue) exitCode.Read(host, process.Get());
+  result = WaitForProgramEnd(process.get());
+  if (result == host::kTrue) exitCode.Read(host, process.get());
 
-  process.Close();
+  process.reset();
   hold.Clear();
   return result;
 }

@@ -11,12 +11,7 @@ constexpr ULONG_PTR kStopKey = 2;
 
 std::unique_ptr<ProcessTree> ProcessTree::Hold(HANDLE suspendedProcess) {
   std::unique_ptr<ProcessTree> tree(new ProcessTree());
-  if (!tree->Start(suspendedProcess)) {
-    // What is closed here must not replace the code of the step that failed.
-    const DWORD error = ::GetLastError();
-    tree.reset();
-    ::SetLastError(error);
-  }
+  if (!tree->Start(suspendedProcess)) tree.reset();  // the failed step's code stays
   return tree;
 }
 
@@ -61,9 +56,12 @@ bool ProcessTree::Start(HANDLE suspendedProcess) {
 
 ProcessTree::~ProcessTree() {
   if (!watcher_) return;
+  // As the owners do, a tree let go after a failed step keeps that step's code.
+  const DWORD error = ::GetLastError();
   // Closing the port ends the watcher's read too, when the packet cannot be queued.
   if (!::PostQueuedCompletionStatus(port_.get(), 0, kStopKey, nullptr)) port_.reset();
   ::WaitForSingleObject(watcher_.get(), INFINITE);
+  ::SetLastError(error);
 }
 
 DWORD WINAPI ProcessTree::Watch(void* self) {

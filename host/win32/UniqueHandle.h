@@ -72,10 +72,15 @@ class UniqueResource {
   Resource get() const { return resource_; }
   explicit operator bool() const { return !Closer::IsNone(resource_); }
 
-  // Closes the resource held (if any) and takes `resource` instead.
+  // Closes the resource held (if any) and takes `resource` instead. The thread's last
+  // error is kept: an owner let go on the way out of a failed call must not replace the
+  // code of the call that failed.
   void reset(Resource resource = None()) {
     Resource old = std::exchange(resource_, resource);
-    if (!Closer::IsNone(old)) Closer{}(old);
+    if (Closer::IsNone(old)) return;
+    const DWORD error = ::GetLastError();
+    Closer{}(old);
+    ::SetLastError(error);
   }
   // Gives up ownership without closing: for handing the resource to another owner.
   Resource release() { return std::exchange(resource_, None()); }

@@ -8,16 +8,6 @@ namespace e2e {
 
 ScenarioFailure::ScenarioFailure(const std::wstring& what) : std::runtime_error(Utf8(what)) {}
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], size,
-                        nullptr, nullptr);
-  return utf8;
-}
-
 std::wstring Quoted(const std::wstring& text) {
   std::wstring quoted = L"\"";
   for (wchar_t c : text) {

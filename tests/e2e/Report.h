@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/win32support/Utf8.h"
+
 namespace e2e {
 
 class ScenarioFailure : public std::runtime_error {
@@ -21,6 +23,6 @@ void Check(bool condition, const std::wstring& what);
 // "\"text\"" with CR and LF written as \r and \n, so a prompt prints on one line.
 std::wstring Quoted(const std::wstring& text);
 
-std::string Utf8(const std::wstring& text);
+using win32_test::Utf8;
 
 }  // namespace e2e

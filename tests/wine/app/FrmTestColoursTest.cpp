@@ -20,6 +20,7 @@
 #include "app/shell/frmTestWindow.h"
 #include "host/win32/UniqueHandle.h"
 #include "tests/win32support/Screenshot.h"
+#include "tests/win32support/Utf8.h"
 #include "tests/wine/ChildRun.h"
 #include "tests/wine/Painting.h"
 #include "tests/wine/WindowKinds.h"
@@ -91,9 +92,7 @@ constexpr double kDisabledContrast = 2.0;
 // and as much again, scaled, at every other.
 constexpr int kFocusMargin96 = 4;
 
-std::string Utf8(const std::wstring& text) {
-  return host::Utf8FromText(host::Text(text.begin(), text.end()));
-}
+using win32_test::Utf8;
 
 const ColourScheme* SchemeNamed(const std::wstring& name) {
   for (const ColourScheme& scheme : kSchemes) {

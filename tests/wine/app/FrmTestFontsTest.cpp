@@ -16,6 +16,7 @@
 
 #include "app/shell/frmTestWindow.h"
 #include "host/win32/UniqueHandle.h"
+#include "tests/win32support/Utf8.h"
 #include "tests/wine/ChildRun.h"
 #include "tests/wine/Painting.h"
 #include "tests/wine/WindowKinds.h"
@@ -37,9 +38,7 @@ constexpr int kFrameCaptionIndent = 10;
 
 constexpr int kStatusLabelId = 1008;  // lblStatus: 1000 + its tab index
 
-std::string Utf8(const std::wstring& text) {
-  return host::Utf8FromText(host::Text(text.begin(), text.end()));
-}
+using win32_test::Utf8;
 
 // The font a window draws with: its own, or the system's when it has none.
 HGDIOBJ FontOf(HWND window) {

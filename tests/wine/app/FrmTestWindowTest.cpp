@@ -9,6 +9,7 @@
 #include "app/shell/frmTestWindow.h"
 #include "launchers/modRunholdSimple.h"
 #include "tests/win32support/HeldShift.h"
+#include "tests/win32support/KeyPress.h"
 #include "tests/wine/WineFixture.h"
 
 namespace {
@@ -35,11 +36,9 @@ class FrmTestWindowTest : public testing::Test {
     ::SendMessageW(WindowOf(name), BM_CLICK, 0, 0);
     wine_test::PumpFor(50);
   }
-  // Keys go to the focus and through the program's own dispatch, as the message loop
-  // and the launchers' pumps hand them on.
+  // Keys go to the focus.
   static void PressKey(WPARAM key, DWORD pumpMs = 50) {
-    ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 0);
-    ::PostMessageW(::GetFocus(), WM_KEYUP, key, 0xC0000000);
+    win32_test::PostKeyPress(::GetFocus(), key);
     wine_test::PumpFor(pumpMs);
   }
   static void Tab() { PressKey(VK_TAB); }

@@ -8,6 +8,7 @@
 #include "forms/Form.h"
 #include "forms/Frame.h"
 #include "forms/OptionButton.h"
+#include "tests/win32support/KeyPress.h"
 #include "tests/wine/OwnFormTest.h"
 #include "tests/wine/WineFixture.h"
 
@@ -57,8 +58,7 @@ class ButtonsTest : public wine_test::OwnFormTest {
     return ::SendMessageW(button->Window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
   static void PressKey(HWND window, WPARAM key) {
-    ::PostMessageW(window, WM_KEYDOWN, key, 0);
-    ::PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    win32_test::PostKeyPress(window, key);
     wine_test::PumpFor(100);
   }
 

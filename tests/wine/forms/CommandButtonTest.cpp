@@ -11,6 +11,7 @@
 #include "forms/CommandButton.h"
 #include "forms/TextBox.h"
 #include "tests/win32support/HeldShift.h"
+#include "tests/win32support/KeyPress.h"
 #include "tests/wine/OwnFormTest.h"
 #include "tests/wine/WineFixture.h"
 
@@ -18,11 +19,9 @@ namespace {
 
 using namespace forms;
 
-// Keys go to the focus and through the program's own dispatch (dialog navigation first),
-// as the message loop and the launchers' pumps hand them on.
+// Keys go to the focus.
 void PressKey(WPARAM key) {
-  ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 0);
-  ::PostMessageW(::GetFocus(), WM_KEYUP, key, 0xC0000000);
+  win32_test::PostKeyPress(::GetFocus(), key);
   wine_test::PumpFor(100);
 }
 

@@ -1,6 +1,6 @@
 // The owners of Win32 resources against the real system: what a started process leaves
-// is all given back, a failure value is never taken for a resource, and an object
-// selected into a device context leaves it as it found it.
+// is all given back, a failure value is never taken for a resource, letting go keeps the
+// last error, and an object selected into a device context leaves it as it found it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +61,18 @@ TEST(OwnersTest, WhatAFailedCallLeavesIsNoResource) {
   // Released, a failure value stays what it was.
   EXPECT_EQ(UniqueFileHandle().release(), INVALID_HANDLE_VALUE);
   EXPECT_EQ(UniqueHandle().release(), nullptr);
+}
+
+// An owner let go on the way out of a failed call keeps that call's code, even when
+// its own close fails (here: a handle closed behind its back).
+TEST(OwnersTest, LettingGoKeepsTheCodeOfTheCallThatFailed) {
+  const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(event, nullptr);
+  UniqueHandle owner(event);
+  ::CloseHandle(event);
+  ::SetLastError(ERROR_FILE_NOT_FOUND);
+  owner.reset();
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(OwnersTest, ASelectedObjectGivesItsPlaceBackToTheOneItReplaced) {

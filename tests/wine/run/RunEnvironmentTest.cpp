@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "run/Run.h"
+#include "tests/win32support/Utf8.h"
 #include "tests/wine/run/RunChild.h"
 
 namespace {
@@ -9,14 +10,7 @@ namespace {
 using runheld::Stream;
 using wine_test::ChildWith;
 
-std::string Utf8(const std::wstring& text) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size,
-                        nullptr, nullptr);
-  return bytes;
-}
+using win32_test::Utf8;
 
 // Set in this process for one test, removed afterwards.
 class OwnVariable {
