@@ -1,13 +1,16 @@
 #include "forms/Control.h"
 
+#include <commctrl.h>
+
 #include "forms/CallbackGuard.h"
 #include "host/win32/WideText.h"
 
 namespace forms {
 namespace {
 
-// Marks our controls' windows and leads from a window to its control.
-constexpr wchar_t kControlProperty[] = L"Runheld.Control";
+// Our subclass of a control's window, whose reference data is its Control: it marks our
+// controls' windows and leads from a window to its control.
+constexpr UINT_PTR kControlSubclass = 1;
 // Ids 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for Enter and Esc;
 // ids from 1000 on are left to controls created with an id of their own.
 constexpr int kFirstAutomaticId = 100;
@@ -41,9 +44,14 @@ Control::Control(ControlContainer& container, const ControlWindowClass& windowCl
       ::GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
 
-  ::SetPropW(window_, kControlProperty, this);
-  systemProc_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-      window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::SubclassProc)));
+  // The common controls' subclassing (loaded anyway for the themed controls) keeps the
+  // chain of window procedures in order with anyone else's subclass of the same window.
+  if (!::SetWindowSubclass(window_, &Control::SubclassProc, kControlSubclass,
+                           reinterpret_cast<DWORD_PTR>(this))) {
+    ::DestroyWindow(window_);
+    window_ = nullptr;
+    throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
+  }
 
   // Without a font of its own a control has the form's: FontSettings' defaults, the
   // classic forms font the layouts in twips are made for.
@@ -58,21 +66,25 @@ Control::~Control() {
 }
 
 Control* Control::FromWindow(HWND window) {
-  return static_cast<Control*>(::GetPropW(window, kControlProperty));
+  DWORD_PTR control = 0;
+  if (window == nullptr ||
+      !::GetWindowSubclass(window, &Control::SubclassProc, kControlSubclass, &control)) {
+    return nullptr;
+  }
+  return reinterpret_cast<Control*>(control);
 }
 
 void Control::ForgetWindow() {
-  ::RemovePropW(window_, kControlProperty);
+  ::RemoveWindowSubclass(window_, &Control::SubclassProc, kControlSubclass);
   window_ = nullptr;
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Control* control = FromWindow(window);
-  if (control == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR reference) {
+  auto* control = reinterpret_cast<Control*>(reference);
   if (message == WM_NCDESTROY) {
-    WNDPROC systemProc = control->systemProc_;
     control->ForgetWindow();
-    return ::CallWindowProcW(systemProc, window, message, wParam, lParam);
+    return ::DefSubclassProc(window, message, wParam, lParam);
   }
   return GuardCallback<LRESULT>(0, [&] { return control->HandleMessage(message, wParam, lParam); });
 }
@@ -103,7 +115,7 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Control::CallSystemProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::CallWindowProcW(systemProc_, window_, message, wParam, lParam);
+  return ::DefSubclassProc(window_, message, wParam, lParam);
 }
 
 HWND Control::RequireWindow() const {

@@ -90,12 +90,12 @@ class Control : public host::Object, public std::enable_shared_from_this<Control
   static Control* FromWindow(HWND window);
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR subclass, DWORD_PTR reference);
   void ForgetWindow();
 
   host::win32::WindowPropertyNames windowProperties_;
   HWND window_ = nullptr;
-  WNDPROC systemProc_ = nullptr;
   std::weak_ptr<host::Object> container_;
   host::win32::UniqueFont font_;
 };
