@@ -8,9 +8,11 @@
 namespace forms {
 namespace {
 
-// Our subclass of a control's window, whose reference data is its Control: it marks our
-// controls' windows and leads from a window to its control.
+// Our subclass of a control's window; its reference data is the Control.
 constexpr UINT_PTR kControlSubclass = 1;
+// Marks our controls' windows and leads from any window to its control: the 64-bit
+// mingw-w64 import library has no GetWindowSubclass to ask the subclass instead.
+constexpr wchar_t kControlProperty[] = L"Runheld.Control";
 // Ids 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for Enter and Esc;
 // ids from 1000 on are left to controls created with an id of their own.
 constexpr int kFirstAutomaticId = 100;
@@ -47,7 +49,8 @@ Control::Control(ControlContainer& container, const ControlWindowClass& windowCl
   // The common controls' subclassing (loaded anyway for the themed controls) keeps the
   // chain of window procedures in order with anyone else's subclass of the same window.
   if (!::SetWindowSubclass(window_, &Control::SubclassProc, kControlSubclass,
-                           reinterpret_cast<DWORD_PTR>(this))) {
+                           reinterpret_cast<DWORD_PTR>(this)) ||
+      !::SetPropW(window_, kControlProperty, this)) {
     ::DestroyWindow(window_);
     window_ = nullptr;
     throw host::StandardRuntimeError(host::run_error::kInvalidProcedureCall);
@@ -66,15 +69,11 @@ Control::~Control() {
 }
 
 Control* Control::FromWindow(HWND window) {
-  DWORD_PTR control = 0;
-  if (window == nullptr ||
-      !::GetWindowSubclass(window, &Control::SubclassProc, kControlSubclass, &control)) {
-    return nullptr;
-  }
-  return reinterpret_cast<Control*>(control);
+  return static_cast<Control*>(::GetPropW(window, kControlProperty));
 }
 
 void Control::ForgetWindow() {
+  ::RemovePropW(window_, kControlProperty);
   ::RemoveWindowSubclass(window_, &Control::SubclassProc, kControlSubclass);
   window_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/win32/Win32Host.h"
+#include "run/Run.h"
 
 namespace {
 
@@ -29,6 +30,53 @@ const Win32HostOptions kWin32HostOptions[] = {
     {.launch = {.startWindow = StartWindow::kMinimizedNoFocus}},
 };
 
+const runheld::Environment kEnvironments[] = {
+    {.inherit = false},
+    {.changes = {{L"NAME", L"value"}}},
+};
+
+const runheld::Stream kStreams[] = {
+    {.kind = runheld::Stream::Kind::kNull},
+    {.file = L"C:\\out.txt"},
+    {.handle = nullptr},
+    {.input = "bytes"},
+};
+
+const runheld::Cancellation kCancellation;
+const runheld::RunOptions kRunOptions[] = {
+    {.program = L"tool.exe"},
+    {.arguments = {L"a b"}},
+    {.commandLine = L"tool.exe /x"},
+    {.workingDirectory = L"C:\\work"},
+    {.window = runheld::StartWindow::kHidden},
+    {.environment = {.inherit = false}},
+    {.input = runheld::Stream::FromMemory("in")},
+    {.output = runheld::Stream::Capture()},
+    {.error = runheld::Stream::Null()},
+    {.waitFor = runheld::WaitFor::kTree},
+    {.timeout = std::chrono::seconds(5)},
+    {.onTimeout = runheld::OnTimeout::kEndTree},
+    {.waiting = runheld::Waiting::kBlock},
+    {.cancellation = &kCancellation},
+    {.messageFilter = [](tagMSG&) { return false; }},
+};
+
+// A result as a test's expectation writes it.
+const runheld::RunResult kRunResults[] = {
+    {.outcome = runheld::Outcome::kExited},
+    {.exitCode = 3},
+    {.processId = 1},
+    {.problem = runheld::Problem::kNone},
+    {.systemError = 2},
+    {.systemErrorText = L"File not found."},
+    {.message = L"the program"},
+    {.output = "out"},
+    {.error = "err"},
+};
+
 }  // namespace
 
-std::size_t SettingsCount() { return std::size(kLaunchSettings) + std::size(kWin32HostOptions); }
+std::size_t SettingsCount() {
+  return std::size(kLaunchSettings) + std::size(kWin32HostOptions) + std::size(kEnvironments) +
+         std::size(kStreams) + std::size(kRunOptions) + std::size(kRunResults);
+}
