@@ -145,8 +145,11 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // The callback and a copy of the result are the caller's here: the callback may
   // destroy its owner.
   static void Notify(RunningProgram::State& state) {
-    if (!state.notify || !state.See()) return;
+    if (!state.notify) return;
     state.notify = false;
+    // Its end is told right after the message was posted.
+    ::WaitForSingleObject(state.done.get(), INFINITE);
+    state.See();
     const OnEnded onEnded = std::move(state.onEnded);
     const RunResult result = state.shown;
     try {
@@ -226,9 +229,10 @@ DWORD WINAPI ProgramThread(void* parameter) {
   const bool announce = state.processId != 0 && state.window != nullptr &&
                         state.command.load() != kLeave;
   ::SetEvent(state.started.get());
-  ::SetEvent(state.done.get());
+  // Posted before the end is told, so the callbacks come in the order the runs ended.
   // The owner waits for this thread before it goes, so the state is still there.
   if (announce) ::PostMessageW(state.window, kEndedMessage, state.id, 0);
+  ::SetEvent(state.done.get());
   return 0;
 }
 
