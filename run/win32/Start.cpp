@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/win32/UniqueHandle.h"
+#include "run/Drive.h"
 #include "run/Failure.h"
 #include "run/Running.h"
 #include "run/Start.h"
@@ -28,11 +29,10 @@ constexpr UINT kEndedMessage = WM_APP + 0x52;
 // To a program's thread: look at its command.
 constexpr UINT kCommandMessage = WM_APP + 0x53;
 constexpr wchar_t kWindowClass[] = L"runheld::Start";
-constexpr std::uint32_t kLongestStep = 0x7FFFFFFF;
 // Only the run's own locals live on a program's thread.
 constexpr SIZE_T kThreadStack = 256 * 1024;
 
-enum Command : int { kNone, kEnd, kLeave };
+using detail::Command;
 
 std::atomic<std::uint32_t> nextId{1};
 
@@ -62,7 +62,7 @@ struct RunningProgram::State {
   UniqueHandle done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   UniqueHandle thread;
   DWORD threadId = 0;
-  std::atomic<int> command{kNone};
+  std::atomic<Command> command{Command::kNone};
   // Written by the program's thread: the id and handle before `started`, the result
   // before `done`.
   std::uint32_t processId = 0;
@@ -73,7 +73,7 @@ struct RunningProgram::State {
   bool seen = false;
   bool notify = false;
 
-  void Command(int what) {
+  void Ask(Command what) {
     command.store(what);
     // Fails only before the thread has its queue, and it looks at the command then.
     ::PostThreadMessageW(threadId, kCommandMessage, 0, 0);
@@ -178,16 +178,6 @@ LRESULT CALLBACK EndedWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-// What the program's thread does with a command.
-bool Obey(detail::Running& run, int command) {
-  if (command == kEnd) {
-    run.Stop(Outcome::kCancelled, run.InJob() ? OnTimeout::kEndTree : OnTimeout::kEndProgram);
-  } else if (command == kLeave) {
-    run.Stop(Outcome::kCancelled, OnTimeout::kStopWaiting);
-  }
-  return run.Finished();
-}
-
 void Drive(RunningProgram::State& state) {
   MSG message;
   // Its queue, so that a command posted from now on wakes its waits.
@@ -202,16 +192,8 @@ void Drive(RunningProgram::State& state) {
     state.result = std::move(run.Result());
   }
   ::SetEvent(state.started.get());
-  bool newOnly = false;
-  while (!run.Finished()) {
-    if (Obey(run, state.command.load())) break;
-    if (run.Wait(kLongestStep, true, newOnly) == detail::WaitEnd::kMessage) {
-      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      }
-      newOnly = true;
-    }
-    if (!run.Finished() && run.Due()) run.Stop(Outcome::kTimedOut, state.options.onTimeout);
-  }
+  detail::Drive(system, run, state.options.onTimeout,
+                [&] { return state.command.load(); });
   if (state.processId != 0) state.result = std::move(run.Result());
 }
 
@@ -227,7 +209,7 @@ DWORD WINAPI ProgramThread(void* parameter) {
     state.result.systemError = ERROR_NOT_ENOUGH_MEMORY;
   }
   const bool announce = state.processId != 0 && state.window != nullptr &&
-                        state.command.load() != kLeave;
+                        state.command.load() != Command::kLeave;
   ::SetEvent(state.started.get());
   // Posted before the end is told, so the callbacks come in the order the runs ended.
   // The owner waits for this thread before it goes, so the state is still there.
@@ -240,7 +222,7 @@ DWORD WINAPI ProgramThread(void* parameter) {
 
 RunningProgram::State::~State() {
   if (thread) {
-    if (::WaitForSingleObject(done.get(), 0) != WAIT_OBJECT_0) Command(kLeave);
+    if (::WaitForSingleObject(done.get(), 0) != WAIT_OBJECT_0) Ask(Command::kLeave);
     ::WaitForSingleObject(thread.get(), INFINITE);
   }
   if (queue) queue->Remove(id);
@@ -278,7 +260,7 @@ bool RunningProgram::Wait(std::optional<std::chrono::milliseconds> timeout) {
 bool RunningProgram::End() {
   if (state_ == nullptr) return true;
   if (!state_->See()) {
-    state_->Command(kEnd);
+    state_->Ask(Command::kEnd);
     ::WaitForSingleObject(state_->done.get(), INFINITE);
     state_->See();
   }
