@@ -4,6 +4,8 @@
 // cancelled, on the one thread. The owner talks to that thread through two events and
 // thread messages; the end comes to the starting thread as a message to a hidden window
 // of that thread's, which calls the callback.
+#include "run/Start.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -16,7 +18,6 @@
 #include "run/Drive.h"
 #include "run/Failure.h"
 #include "run/Running.h"
-#include "run/Start.h"
 #include "run/win32/Win32System.h"
 
 namespace runheld {
@@ -186,14 +187,13 @@ void Drive(RunningProgram::State& state) {
   detail::Running run(system, state.options);
   if (!run.Finished()) {
     state.processId = run.Result().processId;
-    state.process.reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                      state.processId));
+    state.process.reset(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, state.processId));
   } else {
     state.result = std::move(run.Result());
   }
   ::SetEvent(state.started.get());
-  detail::Drive(system, run, state.options.onTimeout,
-                [&] { return state.command.load(); });
+  detail::Drive(system, run, state.options.onTimeout, [&] { return state.command.load(); });
   if (state.processId != 0) state.result = std::move(run.Result());
 }
 
@@ -208,8 +208,8 @@ DWORD WINAPI ProgramThread(void* parameter) {
     state.result.problem = state.processId != 0 ? Problem::kWait : Problem::kProgram;
     state.result.systemError = ERROR_NOT_ENOUGH_MEMORY;
   }
-  const bool announce = state.processId != 0 && state.window != nullptr &&
-                        state.command.load() != Command::kLeave;
+  const bool announce =
+      state.processId != 0 && state.window != nullptr && state.command.load() != Command::kLeave;
   ::SetEvent(state.started.get());
   // Posted before the end is told, so the callbacks come in the order the runs ended.
   // The owner waits for this thread before it goes, so the state is still there.
@@ -240,9 +240,7 @@ std::uint32_t RunningProgram::ProcessId() const {
   return state_ != nullptr ? state_->processId : 0;
 }
 
-void* RunningProgram::Handle() const {
-  return state_ != nullptr ? state_->process.get() : nullptr;
-}
+void* RunningProgram::Handle() const { return state_ != nullptr ? state_->process.get() : nullptr; }
 
 bool RunningProgram::Ended() const { return state_ == nullptr || state_->See(); }
 

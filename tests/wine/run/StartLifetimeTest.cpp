@@ -125,12 +125,12 @@ TEST(StartLifetimeTest, AHundredProgramsAtOnceEachCallOnce) {
   {
     std::vector<runheld::RunningProgram> programs;
     for (int i = 0; i < kPrograms; ++i) {
-      programs.push_back(runheld::Start(
-          ChildWith({L"exit", std::to_wstring(i), L"1000"}), [&, i](const RunResult& result) {
-            ++calls[i];
-            ++ended;
-            codes[i] = result.exitCode.value_or(999);
-          }));
+      programs.push_back(runheld::Start(ChildWith({L"exit", std::to_wstring(i), L"1000"}),
+                                        [&, i](const RunResult& result) {
+                                          ++calls[i];
+                                          ++ended;
+                                          codes[i] = result.exitCode.value_or(999);
+                                        }));
       ASSERT_TRUE(programs.back().Started()) << i << ' ' << programs.back().Result().message;
     }
     ASSERT_TRUE(LoopUntil([&] { return ended == kPrograms; }, 60000)) << ended;
