@@ -130,7 +130,16 @@ run_run_window() {
     || examples_failed "run-window ($1)"
 }
 
+# examples/start-window checks itself too: runheld::Start's callbacks through its loop.
+run_start_window() {
+  local dir
+  dir=$(build_example "$1" "$2" start-window) || return 1
+  check_runtime "$dir/start_window.exe" static || return 1
+  timeout 60 wine "$dir/start_window.exe" "$(winepath -w "build/$1/tests/bin/runheld_child.exe")" \
+    || examples_failed "start-window ($1)"
+}
+
 run_examples() {
   run_responsive_wait "$1" "$2" && run_console_wait "$1" "$2" && run_dialog_wait "$1" "$2" &&
-    run_run_window "$1" "$2"
+    run_run_window "$1" "$2" && run_start_window "$1" "$2"
 }
