@@ -56,16 +56,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
 
   window.Say(L"A tool that runs 1.5 s and ends with 3 ...");
   const int ticksAtStart = window.Ticks();
-  runheld::RunningProgram tool = runheld::Start(
-      {.program = child, .arguments = {L"exit", L"3", L"1500"}},
-      [&](const runheld::RunResult& result) {
-        // Four ticks a second: the window answered while the tool ran.
-        const bool answered = window.Ticks() - ticksAtStart >= 4;
-        session.Ended(L"tool: not its exit, or the window did not answer meanwhile",
-                      result.Exited() && result.exitCode == 3u && answered,
-                      L"The tool ended with " + std::to_wstring(result.exitCode.value_or(0)) +
-                          L".");
-      });
+  runheld::RunningProgram tool =
+      runheld::Start({.program = child, .arguments = {L"exit", L"3", L"1500"}},
+                     [&](const runheld::RunResult& result) {
+                       // Four ticks a second: the window answered while the tool ran.
+                       const bool answered = window.Ticks() - ticksAtStart >= 4;
+                       session.Ended(L"tool: not its exit, or the window did not answer meanwhile",
+                                     result.Exited() && result.exitCode == 3u && answered,
+                                     L"The tool ended with " +
+                                         std::to_wstring(result.exitCode.value_or(0)) + L".");
+                     });
   runheld::RunningProgram tree = runheld::Start(
       {.program = child,
        .arguments = {L"tree", L"2", L"60000"},
