@@ -30,6 +30,8 @@ void SayOnStandardError(const std::wstring& text) {
 
 // What the program is doing, and what went wrong.
 struct Session {
+  explicit Session(const CounterWindow& shownIn) : window(shownIn) {}
+
   const CounterWindow& window;
   DWORD thread = ::GetCurrentThreadId();
   int ended = 0;
@@ -52,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   const std::wstring child = arguments[1];
   ::LocalFree(arguments);
   const CounterWindow window;
-  Session session{window};
+  Session session(window);
 
   window.Say(L"A tool that runs 1.5 s and ends with 3 ...");
   const int ticksAtStart = window.Ticks();

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/win32/UniqueHandle.h"
 #include "run/Start.h"
 #include "tests/wine/run/RunChild.h"
 #include "tests/wine/run/StartLoop.h"
@@ -19,26 +17,12 @@ using namespace std::chrono_literals;
 using runheld::Outcome;
 using runheld::RunResult;
 using wine_test::ChildWith;
+using wine_test::EndAll;
+using wine_test::IdsIn;
 using wine_test::IsRunning;
 using wine_test::LoopFor;
 using wine_test::LoopUntil;
 using wine_test::TaggedChild;
-
-std::vector<DWORD> IdsIn(const std::string& lines) {
-  std::vector<DWORD> ids;
-  std::istringstream in(lines);
-  for (DWORD id; in >> id;) ids.push_back(id);
-  return ids;
-}
-
-void EndAll(const std::vector<DWORD>& ids) {
-  for (const DWORD id : ids) {
-    const host::win32::UniqueHandle process(
-        ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-    if (process && ::TerminateProcess(process.get(), 9))
-      ::WaitForSingleObject(process.get(), 10000);
-  }
-}
 
 TEST(StartTest, TheCallbackComesOnTheStartingThreadFromItsLoopAlone) {
   TaggedChild child(L"loop");
