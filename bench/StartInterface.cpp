@@ -31,9 +31,8 @@ void Loop(HANDLE handle, DWORD milliseconds, Done done) {
     const ULONGLONG now = ::GetTickCount64();
     if (now >= deadline) return;
     const DWORD count = handle != nullptr ? 1 : 0;
-    const DWORD woke = ::MsgWaitForMultipleObjectsEx(count, &handle,
-                                                     static_cast<DWORD>(deadline - now),
-                                                     QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD woke = ::MsgWaitForMultipleObjectsEx(
+        count, &handle, static_cast<DWORD>(deadline - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (count == 1 && woke == WAIT_OBJECT_0) return;
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -114,8 +113,8 @@ void MeasureCpuWithAHundred(Table& table) {
   table.Add({"CPU of the loop's process, 5 s", "idle message loop", 1, Fixed(idle, 3) + " %", "",
              "", "", "", fine ? "schedstat" : "GetProcessTimes (20 ms steps)"});
   table.Add({"CPU of the loop's process, 5 s",
-             "the same with " + std::to_string(started) + " programs of runheld::Start running",
-             1, Fixed(running, 3) + " %", "", "", "idle message loop", Ratio(running, idle),
+             "the same with " + std::to_string(started) + " programs of runheld::Start running", 1,
+             Fixed(running, 3) + " %", "", "", "idle message loop", Ratio(running, idle),
              "goal: within 2x of the idle loop"});
 }
 

@@ -65,10 +65,11 @@ struct RunningProgram::State {
   DWORD threadId = 0;
   std::atomic<Command> command{Command::kNone};
   // Written by the program's thread: the id and handle before `started`, the result
-  // before `done`.
+  // before `ready` (and `ready` before the end is posted and `done` set).
   std::uint32_t processId = 0;
   UniqueHandle process;
   RunResult result;
+  std::atomic<bool> ready{false};
   // The owner's.
   RunResult shown;
   bool seen = false;
@@ -81,7 +82,7 @@ struct RunningProgram::State {
   }
   // Takes the result once the run has ended.
   bool See() {
-    if (!seen && ::WaitForSingleObject(done.get(), 0) == WAIT_OBJECT_0) {
+    if (!seen && ready.load(std::memory_order_acquire)) {
       shown = std::move(result);
       seen = true;
     }
@@ -146,11 +147,8 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // The callback and a copy of the result are the caller's here: the callback may
   // destroy its owner.
   static void Notify(RunningProgram::State& state) {
-    if (!state.notify) return;
+    if (!state.notify || !state.See()) return;
     state.notify = false;
-    // Its end is told right after the message was posted.
-    ::WaitForSingleObject(state.done.get(), INFINITE);
-    state.See();
     const OnEnded onEnded = std::move(state.onEnded);
     const RunResult result = state.shown;
     try {
@@ -211,8 +209,10 @@ DWORD WINAPI ProgramThread(void* parameter) {
   const bool announce =
       state.processId != 0 && state.window != nullptr && state.command.load() != Command::kLeave;
   ::SetEvent(state.started.get());
-  // Posted before the end is told, so the callbacks come in the order the runs ended.
-  // The owner waits for this thread before it goes, so the state is still there.
+  state.ready.store(true, std::memory_order_release);
+  // Posted at once, so that the callbacks come in the order the runs ended and the
+  // callback waits for nothing more; the owner waits for this thread before it goes, so
+  // the state is still there.
   if (announce) ::PostMessageW(state.window, kEndedMessage, state.id, 0);
   ::SetEvent(state.done.get());
   return 0;
