@@ -82,7 +82,8 @@ class RunningProgram {
 // Starts the program and returns at once. With `onEnded`, it is called once, on this
 // thread, from this thread's message loop, when the run ends (not for a start that
 // failed, nor after CancelNotification or the owner's end). It must not throw: what it
-// throws is dropped, since it cannot cross the window procedure.
+// throws is dropped, since it cannot cross the window procedure. A start that fails is
+// reported in the owner's Result(), never thrown; only std::bad_alloc can escape.
 RunningProgram Start(const RunOptions& options, OnEnded onEnded = {});
 
 }  // namespace runheld

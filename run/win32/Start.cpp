@@ -106,10 +106,11 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
     if (!::RegisterClassExW(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
       return nullptr;
     }
-    HWND window = ::CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    ThisModule(), nullptr);
-    if (window == nullptr) return nullptr;
-    auto queue = std::make_shared<ThreadQueue>(window);
+    host::win32::UniqueWindow window(::CreateWindowExW(
+        0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(), nullptr));
+    if (!window) return nullptr;
+    auto queue = std::make_shared<ThreadQueue>(window.get());
+    window.release();
     currentQueue = queue.get();
     return queue;
   }
