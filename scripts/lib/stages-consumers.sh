@@ -353,6 +353,7 @@ CMAKE
     for name in $(public_structs "$prefix"); do
       case $name in
         Bounds) ;;  # a Variant array's bounds: both always given
+        RunResult) ;;  # what a run gives back, not what it is given
         *) grep -q "$name" tests/consumer/own/DesignatedSettings.cpp \
              || fail "tests/consumer/own/DesignatedSettings.cpp does not set $name by designated initializers" ;;
       esac

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/win32/Win32Host.h"
+#include "run/RunOptions.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ const Win32HostOptions kWin32HostOptions[] = {
     {.launch = {.startWindow = StartWindow::kMinimizedNoFocus}},
 };
 
+const runheld::RunOptions kRunOptions[] = {
+    {.program = L"tool.exe"},
+    {.arguments = {L"--all"}},
+    {.environment = {.inherit = false}},
+    {.environment = {.changes = {{L"A", L"1"}}}},
+    {.output = {.kind = runheld::Stream::Kind::kNull}},
+    {.waitFor = runheld::WaitFor::kTree},
+    {.onTimeout = runheld::OnTimeout::kEndTree},
+};
+
 }  // namespace
 
-std::size_t SettingsCount() { return std::size(kLaunchSettings) + std::size(kWin32HostOptions); }
+std::size_t SettingsCount() {
+  return std::size(kLaunchSettings) + std::size(kWin32HostOptions) + std::size(kRunOptions);
+}
