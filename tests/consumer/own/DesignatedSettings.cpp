@@ -33,7 +33,7 @@ const Win32HostOptions kWin32HostOptions[] = {
 const runheld::RunOptions kRunOptions[] = {
     {.program = L"tool.exe"},
     {.arguments = {L"--all"}},
-    {.environment = {.inherit = false}},
+    {.environment = runheld::Environment{.inherit = false}},
     {.environment = {.changes = {{L"A", L"1"}}}},
     {.output = {.kind = runheld::Stream::Kind::kNull}},
     {.waitFor = runheld::WaitFor::kTree},
