@@ -46,8 +46,30 @@ HINSTANCE ThisModule() {
 }
 
 class ThreadQueue;
-// The starting thread's queue while an owner with a callback lives on it.
-thread_local ThreadQueue* currentQueue = nullptr;
+
+// The starting thread's queue while an owner with a callback lives on it, in a slot of
+// the system's: the library needs no thread support of the C++ run time (the -win32 g++
+// has none), and a new thread starts with an empty slot even where it reuses an id.
+INIT_ONCE queueSlotOnce = INIT_ONCE_STATIC_INIT;
+DWORD queueSlot = TLS_OUT_OF_INDEXES;
+
+BOOL CALLBACK AllocateQueueSlot(PINIT_ONCE, PVOID, PVOID*) {
+  queueSlot = ::TlsAlloc();
+  return TRUE;
+}
+
+bool HaveQueueSlot() {
+  ::InitOnceExecuteOnce(&queueSlotOnce, AllocateQueueSlot, nullptr, nullptr);
+  return queueSlot != TLS_OUT_OF_INDEXES;
+}
+
+ThreadQueue* CurrentQueue() {
+  return HaveQueueSlot() ? static_cast<ThreadQueue*>(::TlsGetValue(queueSlot)) : nullptr;
+}
+
+void SetCurrentQueue(ThreadQueue* queue) {
+  if (HaveQueueSlot()) ::TlsSetValue(queueSlot, queue);
+}
 
 LRESULT CALLBACK EndedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -97,7 +119,8 @@ namespace {
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
  public:
   static std::shared_ptr<ThreadQueue> OfThisThread() {
-    if (currentQueue != nullptr) return currentQueue->shared_from_this();
+    if (ThreadQueue* current = CurrentQueue()) return current->shared_from_this();
+    if (!HaveQueueSlot()) return nullptr;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = EndedWindowProc;
@@ -111,7 +134,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
     if (!window) return nullptr;
     auto queue = std::make_shared<ThreadQueue>(window.get());
     window.release();
-    currentQueue = queue.get();
+    SetCurrentQueue(queue.get());
     return queue;
   }
 
@@ -120,7 +143,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   ~ThreadQueue() {
     if (::GetCurrentThreadId() != threadId_) return;
     ::DestroyWindow(window_);
-    currentQueue = nullptr;
+    SetCurrentQueue(nullptr);
   }
   ThreadQueue(const ThreadQueue&) = delete;
   ThreadQueue& operator=(const ThreadQueue&) = delete;
@@ -169,7 +192,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
 LRESULT CALLBACK EndedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kEndedMessage) {
     try {
-      if (currentQueue != nullptr) currentQueue->Ended(static_cast<std::uint32_t>(wParam));
+      if (ThreadQueue* queue = CurrentQueue()) queue->Ended(static_cast<std::uint32_t>(wParam));
     } catch (...) {
       // std::bad_alloc: this end goes unannounced rather than cross the system's frame.
     }
