@@ -11,22 +11,12 @@
 #include <string>
 
 #include "CounterWindow.h"
+#include "StandardError.h"
 #include "run/Start.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-void SayOnStandardError(const std::wstring& text) {
-  const int size =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &bytes[0], size, nullptr, nullptr);
-  bytes.back() = '\n';
-  DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
-              &written, nullptr);
-}
 
 // What the program is doing, and what went wrong.
 struct Session {
