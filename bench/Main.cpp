@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
       {"overhead", &bench::MeasureRunOverhead},          {"exit", &bench::MeasureExitToReturn},
       {"responsiveness", &bench::MeasureResponsiveness}, {"cpu", &bench::MeasureCpuWhileWaiting},
       {"footprint", &bench::MeasureFootprintAndScale},   {"run", &bench::MeasureRunInterface},
+      {"start", &bench::MeasureStartInterface},
   };
   auto wanted = [&](const char* name) {
     if (argc == 1) return true;

@@ -17,6 +17,7 @@ void MeasureRunOverhead(Subjects& subjects, Table& table);
 void MeasureResponsiveness(Subjects& subjects, Table& table);
 void MeasureFootprintAndScale(Subjects& subjects, Table& table);
 void MeasureRunInterface(Subjects& subjects, Table& table);
+void MeasureStartInterface(Subjects& subjects, Table& table);
 
 // Each way a whole run, 300 times in turns so that a drift of the machine falls on all
 // alike: a row each against the first.

@@ -26,7 +26,10 @@ class FakeProgram final : public detail::StartedProgram {
     }
     ++system_.livePrograms;
   }
-  ~FakeProgram() override { --system_.livePrograms; }
+  ~FakeProgram() override {
+    --system_.livePrograms;
+    if (!programEnd_ || *programEnd_ > system_.now) ++system_.leftRunning;
+  }
 
   std::uint32_t ProcessId() const override { return script_.processId; }
 

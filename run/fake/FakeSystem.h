@@ -55,6 +55,7 @@ class FakeSystem final : public detail::System {
   std::vector<bool> ends{};  // one per End, true for a tree
   int pumps = 0;
   int livePrograms = 0;  // started programs not yet given back
+  int leftRunning = 0;   // programs given back while they still ran (nobody ended them)
 
   std::uint64_t now = 0;
 

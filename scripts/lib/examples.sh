@@ -121,16 +121,19 @@ File not found" timeout 60 wine "$exe" 'Z:\runheld\missing\program.exe' || retur
 }
 
 # run_examples <preset> <prefix>: every example against that install.
-# examples/run-window checks itself too: runheld::Run's results while its window ticks.
-run_run_window() {
+# run_self_checking <preset> <prefix> <example> <program>: an example that checks itself
+# (run-window: runheld::Run's results while its window ticks; start-window:
+# runheld::Start's callbacks through its window's loop), given the child.
+run_self_checking() {
   local dir
-  dir=$(build_example "$1" "$2" run-window) || return 1
-  check_runtime "$dir/run_window.exe" static || return 1
-  timeout 60 wine "$dir/run_window.exe" "$(winepath -w "build/$1/tests/bin/runheld_child.exe")" \
-    || examples_failed "run-window ($1)"
+  dir=$(build_example "$1" "$2" "$3") || return 1
+  check_runtime "$dir/$4" static || return 1
+  timeout 60 wine "$dir/$4" "$(winepath -w "build/$1/tests/bin/runheld_child.exe")" \
+    || examples_failed "$3 ($1)"
 }
 
 run_examples() {
   run_responsive_wait "$1" "$2" && run_console_wait "$1" "$2" && run_dialog_wait "$1" "$2" &&
-    run_run_window "$1" "$2"
+    run_self_checking "$1" "$2" run-window run_window.exe &&
+    run_self_checking "$1" "$2" start-window start_window.exe
 }

@@ -141,12 +141,25 @@ runner_checks() {
   grep -qF 'my_runner: The program' <<<"$missing" || fail "my_runner did not name the program: $missing"
 }
 
-# runner_program <folder> <snippets>: the README's runheld::Run program in a fresh folder.
+# starter_checks <preset> <exe>: the README's runheld::Start program, each documented
+# result.
+starter_checks() {
+  check_runtime "$2" static
+  expect_runner "Start: an exit code" "$2" "$1" 0 "exited with 3, 0 bytes of output" exit 3 200
+  expect_runner "Start: output read while it runs" "$2" "$1" 0 "exited with 0, 70000 bytes of output" write 70000 5
+  expect_runner "Start: one that runs on, ended" "$2" "$1" 0 "ended with 1" 60000
+  local missing
+  missing=$(timeout 60 wine "$2" 'Z:\runheld\no\such\program.exe' 2>&1 | tr -d '\r') && fail "my_starter started a missing program"
+  grep -qF 'my_starter: The program' <<<"$missing" || fail "my_starter did not name the program: $missing"
+}
+
+# runner_program <folder> <snippets> [<source> <CMakeLists>]: the README's runheld::Run
+# program (or the runheld::Start one) in a fresh folder.
 runner_program() {
   rm -rf "$1"
   mkdir -p "$1"
-  cp "$2/RunMain.cpp" "$1/"
-  cp "$2/CMakeLists-run.txt" "$1/CMakeLists.txt"
+  cp "$2/${3:-RunMain.cpp}" "$1/"
+  cp "$2/${4:-CMakeLists-run.txt}" "$1/CMakeLists.txt"
 }
 
 CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runheld_(bench|child|desktop_keeper|win32_test_support|wine_[a-z_]+|native_[a-z_]+|e2e|fake_host|checked_calls|public_headers_alone|fuzzer))(\.exe)?: |(^|/)(tests|bench|googletest)/'
@@ -165,7 +178,8 @@ stage_consumers() {
   rm -rf "$snippets"
   python3 scripts/tools/readme_snippets.py README.md "$snippets" \
     install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt \
-    CMakeLists-fetchcontent.txt Main.cpp RunMain.cpp CMakeLists-run.txt >/dev/null
+    CMakeLists-fetchcontent.txt Main.cpp RunMain.cpp CMakeLists-run.txt StartMain.cpp \
+    CMakeLists-start.txt >/dev/null
 
   echo "-- the library alone, as the README builds it: tests off, GoogleTest out of reach"
   CONSUMER_README_PREFIX=$(mktemp -d "$PWD/build/readme-prefix.XXXXXX")
@@ -223,6 +237,9 @@ stage_consumers() {
   runner_program "$consumer" "$snippets"
   (cd "$consumer" && bash -euo pipefail ../../"$snippets/build-program.sh") >/dev/null
   runner_checks mingw-i686 "$consumer/build/my_runner.exe"
+  runner_program "$consumer" "$snippets" StartMain.cpp CMakeLists-start.txt
+  (cd "$consumer" && bash -euo pipefail ../../"$snippets/build-program.sh") >/dev/null
+  starter_checks mingw-i686 "$consumer/build/my_starter.exe"
   local prefix64
   wine_enter mingw-x86_64
   prefix64=$(install_fresh mingw-x86_64)
@@ -231,6 +248,11 @@ stage_consumers() {
     -DCMAKE_TOOLCHAIN_FILE="$prefix64/share/Runheld/mingw-x86_64.cmake" -DCMAKE_PREFIX_PATH="$prefix64" >/dev/null
   cmake --build "$consumer/build" >/dev/null
   runner_checks mingw-x86_64 "$consumer/build/my_runner.exe"
+  runner_program "$consumer" "$snippets" StartMain.cpp CMakeLists-start.txt
+  cmake -S "$consumer" -B "$consumer/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix64/share/Runheld/mingw-x86_64.cmake" -DCMAKE_PREFIX_PATH="$prefix64" >/dev/null
+  cmake --build "$consumer/build" >/dev/null
+  starter_checks mingw-x86_64 "$consumer/build/my_starter.exe"
   wine_enter mingw-i686
   rm -rf "$consumer" "$prefix64" "$CONSUMER_README_PREFIX"
 
@@ -331,6 +353,7 @@ CMAKE
     for name in $(public_structs "$prefix"); do
       case $name in
         Bounds) ;;  # a Variant array's bounds: both always given
+        RunResult) ;;  # what a run gives back, not what it is given
         *) grep -q "$name" tests/consumer/own/DesignatedSettings.cpp \
              || fail "tests/consumer/own/DesignatedSettings.cpp does not set $name by designated initializers" ;;
       esac

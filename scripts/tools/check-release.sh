@@ -56,10 +56,11 @@ for name in "${libraries[@]}"; do
     share/doc/Runheld/examples/responsive-wait/CMakeLists.txt \
     share/doc/Runheld/examples/dialog-wait/CMakeLists.txt share/doc/Runheld/examples/dialog-wait/DialogWait.rc \
     share/doc/Runheld/examples/console-wait/CMakeLists.txt share/doc/Runheld/examples/run-window/CMakeLists.txt \
+    share/doc/Runheld/examples/start-window/CMakeLists.txt \
     lib/cmake/Runheld/RunheldConfig.cmake lib/cmake/Runheld/RunheldConfigVersion.cmake \
     include/Runheld/RunheldVersion.h include/Runheld/launchers/modRunholdSimple.h \
     include/Runheld/launchers/modRunholdEnhanced.h include/Runheld/host/win32/Win32Host.h \
-    include/Runheld/run/Run.h include/Runheld/run/RunOptions.h include/Runheld/run/RunResult.h \
+    include/Runheld/run/Run.h include/Runheld/run/RunOptions.h include/Runheld/run/RunResult.h include/Runheld/run/Start.h \
     lib/librunheld_host.a lib/librunheld_simple.a lib/librunheld_enhanced.a lib/librunheld_win32host.a \
     lib/librunheld_run.a; do
     [ -e "$dir/$entry" ] || problem "$name has no $entry"

@@ -1,5 +1,7 @@
 #include "tests/wine/run/RunChild.h"
 
+#include <sstream>
+
 #include "host/win32/UniqueHandle.h"
 #include "tests/win32support/ThisProgram.h"
 
@@ -48,6 +50,22 @@ std::string TemporaryFile::Read() const {
 bool IsRunning(DWORD processId) {
   const host::win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
   return process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+std::vector<DWORD> IdsIn(const std::string& lines) {
+  std::vector<DWORD> ids;
+  std::istringstream in(lines);
+  for (DWORD id; in >> id;) ids.push_back(id);
+  return ids;
+}
+
+void EndAll(const std::vector<DWORD>& ids) {
+  for (const DWORD id : ids) {
+    const host::win32::UniqueHandle process(
+        ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+    if (process && ::TerminateProcess(process.get(), 9))
+      ::WaitForSingleObject(process.get(), 10000);
+  }
 }
 
 }  // namespace wine_test

@@ -34,4 +34,10 @@ class TemporaryFile {
 // Whether the process of that id still runs (an ended one may still be listed a while).
 bool IsRunning(DWORD processId);
 
+// The process ids the child's "tree" writes, a line each.
+std::vector<DWORD> IdsIn(const std::string& lines);
+
+// Ends what a test left running, so that no process outlives it.
+void EndAll(const std::vector<DWORD>& ids);
+
 }  // namespace wine_test

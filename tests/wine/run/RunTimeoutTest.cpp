@@ -2,10 +2,8 @@
 // only stops waiting leaves the rest running. What the program wrote before is kept.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <thread>
 
-#include "host/win32/UniqueHandle.h"
 #include "run/Run.h"
 #include "tests/wine/run/RunChild.h"
 
@@ -14,24 +12,9 @@ namespace {
 using runheld::OnTimeout;
 using runheld::Outcome;
 using wine_test::ChildWith;
+using wine_test::EndAll;
+using wine_test::IdsIn;
 using wine_test::IsRunning;
-
-std::vector<DWORD> IdsIn(const std::string& lines) {
-  std::vector<DWORD> ids;
-  std::istringstream in(lines);
-  for (DWORD id; in >> id;) ids.push_back(id);
-  return ids;
-}
-
-// Ends what a test left running, so that no process outlives it.
-void EndAll(const std::vector<DWORD>& ids) {
-  for (const DWORD id : ids) {
-    const host::win32::UniqueHandle process(
-        ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-    if (process && ::TerminateProcess(process.get(), 9))
-      ::WaitForSingleObject(process.get(), 10000);
-  }
-}
 
 TEST(RunTimeoutTest, EachWayOfEndingLeavesWhatItShould) {
   const struct {
