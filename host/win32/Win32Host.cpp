@@ -4,6 +4,7 @@
 // Needs windows.h first.
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <utility>
@@ -144,6 +145,29 @@ HWND DefaultBoxOwner() {
   return found;
 }
 
+// One pump's pass: how long it has dispatched, and the messages that the system makes
+// when they are taken (a paint, a timer), which come again for as long as their cause
+// lasts, so that a pass tells them apart by window and id.
+class PumpPass {
+ public:
+  bool PaintedBefore(HWND window) { return !Note(painted_, window); }
+  bool TimedBefore(HWND window, WPARAM id) { return !Note(timers_, std::make_pair(window, id)); }
+  // The pass's share of the thread: what is left waits for the next pump.
+  bool Spent() const { return ::GetTickCount() - start_ >= kPumpPassMilliseconds; }
+
+ private:
+  template <typename Item>
+  static bool Note(std::vector<Item>& seen, const Item& item) {
+    if (std::find(seen.begin(), seen.end(), item) != seen.end()) return false;
+    seen.push_back(item);
+    return true;
+  }
+
+  DWORD start_ = ::GetTickCount();
+  std::vector<HWND> painted_;
+  std::vector<std::pair<HWND, WPARAM>> timers_;
+};
+
 }  // namespace
 
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
@@ -194,8 +218,7 @@ std::uint32_t Win32Host::WaitWakingOnMessages(void* waitable, std::uint32_t mill
   }
   CaptureLastError();
   // The handle comes first: a program that has ended is seen before any message.
-  wokenByMessage_ = result == WAIT_OBJECT_0 + 1;
-  return wokenByMessage_ ? WAIT_TIMEOUT : result;
+  return result == WAIT_OBJECT_0 + 1 ? WAIT_TIMEOUT : result;
 }
 
 std::int32_t Win32Host::CloseHandle(ProcessHandle handle) {
@@ -353,15 +376,15 @@ void Win32Host::ReadWindowSystemEvents() {
 }
 
 void Win32Host::PumpEvents() {
-  // Right after a wait that a message ended, the pump takes that message alone and
-  // leaves the queue unlooked-at, so the next wait looks at all of it and ends at once
-  // while more wait: nothing stays behind, and each wake-up saves the look that finds
-  // the queue empty (under Wine a server round trip and a read of the X connection).
-  const bool takeOne = wokenByMessage_;
-  wokenByMessage_ = false;
   if (!options_.wakeOnMessages) ReadWindowSystemEvents();
+  PumpPass pass;
   MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  bool onlyUnvalidatedPaintLeft = false;
+  for (;;) {
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      pumpLookedLast_ = true;  // the queue is empty: only news may end a wait
+      return;
+    }
     if (message.message == WM_QUIT) {
       ::PostQuitMessage(static_cast<int>(message.wParam));
       // The quit just posted again counts as news to the queue; marked as seen, it
@@ -370,16 +393,42 @@ void Win32Host::PumpEvents() {
       pumpLookedLast_ = true;
       return;
     }
-    if (!options_.messageFilter || !options_.messageFilter(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
+    // The system makes a paint whenever nothing posted and no input waits, for as long
+    // as the window has not validated it: a second one for the same window in a pass is
+    // the same paint, its handler having left it, and all that is left are such paints
+    // and timers.
+    if (message.message == WM_PAINT && pass.PaintedBefore(message.hwnd)) {
+      onlyUnvalidatedPaintLeft = true;
+      break;
     }
-    if (takeOne) {
-      pumpLookedLast_ = false;
+    Dispatch(message);
+    if (message.message == WM_TIMER && pass.TimedBefore(message.hwnd, message.wParam)) {
+      pumpLookedLast_ = false;  // a timer whose handler outlasts its period
       return;
     }
+    if (pass.Spent()) break;
   }
-  pumpLookedLast_ = true;
+  // Stopped with messages left. Posted messages and input come before timers, so a
+  // stream of them, or a paint that is never validated, would hold the timers back for
+  // as long as it lasts (a cancel asked by one among them): they get a turn of their
+  // own, each once.
+  bool timersRan = false;
+  while (::PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    timersRan = true;
+    Dispatch(message);
+    if (pass.TimedBefore(message.hwnd, message.wParam)) break;
+  }
+  // A paint that its window never validates is what the pump cannot take: it wakes no
+  // further wait, unless a timer's handler may have posted something meanwhile. Anything
+  // else left (the rest of a stream) ends the next wait at once.
+  pumpLookedLast_ = onlyUnvalidatedPaintLeft && !timersRan;
+}
+
+void Win32Host::Dispatch(tagMSG& message) {
+  if (!options_.messageFilter || !options_.messageFilter(message)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
 }
 
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,

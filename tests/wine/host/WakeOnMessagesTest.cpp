@@ -102,9 +102,9 @@ TEST(WakeOnMessagesTest, ProgramThatHasEndedComesBeforeWaitingMessages) {
   host.PumpEvents();
 }
 
-// A wake-up's pump need not empty the queue, but the waits that follow end at once while
-// any of a burst is left: a wait that slept with messages waiting would outlast the
-// child. Once the burst is taken, the wait sleeps whole intervals again.
+// A wake-up's pump takes the whole burst in one pass (one wait for all of it, not one per
+// message), and a wait that slept with messages waiting would outlast the child. Once the
+// burst is taken, the wait sleeps whole intervals again.
 TEST(WakeOnMessagesTest, BurstIsTakenWholeBeforeTheWaitSleepsAgain) {
   constexpr int kBurst = 5;
   constexpr DWORD kInterval = 400;
@@ -121,7 +121,7 @@ TEST(WakeOnMessagesTest, BurstIsTakenWholeBeforeTheWaitSleepsAgain) {
     ++wakeUps;
   }
   EXPECT_EQ(window.AppMessagesDispatched(), kBurst);
-  EXPECT_LE(wakeUps, kBurst) << "a wake-up whose pump took nothing";
+  EXPECT_EQ(wakeUps, 1) << "the burst cost a wait per message";
   for (int wait = 0; wait < 2; ++wait) {
     SCOPED_TRACE(wait);
     const DWORD start = ::GetTickCount();
