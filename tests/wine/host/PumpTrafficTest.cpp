@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -104,11 +105,10 @@ class TrafficWindow {
       description.lpszClassName = L"RunheldTrafficWindow";
       return ::RegisterClassExW(&description);
     }();
-    window_.reset(::CreateWindowExW(
-        WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-        reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)), L"traffic",
-        WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr, ::GetModuleHandleW(nullptr),
-        nullptr));
+    window_.reset(::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                    reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)),
+                                    L"traffic", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr,
+                                    nullptr, ::GetModuleHandleW(nullptr), nullptr));
     ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::UpdateWindow(window_.get());
   }
@@ -153,6 +153,8 @@ struct Row {
   Traffic traffic;
   Cancel cancel;
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // clang-format off
 const Row kRows[] = {
@@ -276,8 +278,7 @@ TEST_P(PumpTrafficTest, CallReturnsSoonAfterTheEndOrTheCancelWhateverTheTraffic)
   if (row.cancel == Cancel::kFromATimer) cancelTimer.emplace(kTimerCancelMs, &CancelOnTick);
 
   // A cancelled run's child outlives the test unless it is told to go.
-  const std::wstring tag =
-      L"traffic_" + std::wstring(row.name, row.name + std::strlen(row.name));
+  const std::wstring tag = L"traffic_" + std::wstring(row.name, row.name + std::strlen(row.name));
   wine_test::ChildEvents child(tag);
   const host::Text commandLine = wine_test::ChildCommandLineFor(cancels ? 30000 : 1000, tag);
   host::Boolean result = host::kFalse;
