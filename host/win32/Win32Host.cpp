@@ -68,6 +68,27 @@ static_assert(static_cast<int>(StartWindow::kMinimizedFocus) == SW_SHOWMINIMIZED
 static_assert(static_cast<int>(StartWindow::kMaximizedFocus) == SW_SHOWMAXIMIZED);
 static_assert(static_cast<int>(StartWindow::kNormalNoFocus) == SW_SHOWNOACTIVATE);
 
+// A value outside the enumeration (a cast number) would reach the system cut to the 16
+// bits of wShowWindow: 65536 asked for a hidden window.
+bool IsStartWindow(StartWindow window) {
+  switch (window) {
+    case StartWindow::kHide:
+    case StartWindow::kNormalFocus:
+    case StartWindow::kMinimizedFocus:
+    case StartWindow::kMaximizedFocus:
+    case StartWindow::kNormalNoFocus:
+    case StartWindow::kMinimizedNoFocus:
+      return true;
+  }
+  return false;
+}
+
+// The longest current directory the system takes: MAX_PATH with room for the backslash it
+// adds and the zero. A longer one that exists failed with ERROR_INVALID_NAME, which the
+// run time's numbers read as "File not found".
+constexpr std::size_t kMaxWorkingDirectoryLength = MAX_PATH - 2;
+static_assert(kMaxWorkingDirectoryLength == 258, "the length that the refusal's text names");
+
 WORD ShowCommandOf(StartWindow window) {
   // The run time's "minimized without focus" (6) is SW_MINIMIZE, which would activate
   // another window; the system's own for it is SW_SHOWMINNOACTIVE.
@@ -307,7 +328,10 @@ std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
 std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   launched_->ForgetUnopened();
   lastLaunchedProcessId_ = 0;
-  pumpLookedLast_ = false;  // the caller's code has run since any pump of ours
+  // The caller's code has run since any pump of ours (the previous run's last one): it
+  // may have looked at messages without taking them, which only a look at the whole
+  // queue sees, so the first wait of this run must end for them.
+  pumpLookedLast_ = false;
   const LaunchSettings& settings = options_.launch;
   // A zero would silently cut the command line short.
   if (commandLine.find(u'\0') != Text::npos) {
@@ -324,6 +348,19 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
     lastSystemError_ = win::kErrorInvalidParameter;
     throw StandardRuntimeError(run_error::kInvalidProcedureCall);
   }
+  if (settings.workingDirectory.size() > kMaxWorkingDirectoryLength) {
+    lastSystemError_ = win::kErrorFilenameExcedRange;
+    throw RuntimeError(run_error::kInvalidProcedureCall,
+                       u"Invalid procedure call or argument: the working directory is longer "
+                       u"than the system takes (258 characters)");
+  }
+  if (!IsStartWindow(settings.startWindow)) {
+    lastSystemError_ = win::kErrorInvalidParameter;
+    const std::string number = std::to_string(static_cast<std::int32_t>(settings.startWindow));
+    throw RuntimeError(run_error::kInvalidProcedureCall,
+                       u"Invalid procedure call or argument: start window " +
+                           Text(number.begin(), number.end()) + u" is none of 0, 1, 2, 3, 4 and 6");
+  }
   // CreateProcessW may write into the command line, so it gets a copy of its own.
   std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
   mutableCommandLine.push_back(L'\0');
@@ -334,7 +371,9 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   startup.wShowWindow = ShowCommandOf(settings.startWindow);
   const wchar_t* directory =
       settings.workingDirectory.empty() ? nullptr : WidePointer(settings.workingDirectory);
-  // Suspended while it joins its job, so that nothing it starts escapes the job.
+  // Suspended until it has joined its job: running, it could start a process of its own
+  // before the assignment, which would be outside the job and end no wait, so that the
+  // wait for the tree would end while that one still ran.
   const DWORD creation = settings.waitForProcessTree ? CREATE_SUSPENDED : 0;
   UniqueProcessInformation started;
   BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, creation,

@@ -41,9 +41,13 @@ struct LaunchSettings {
   // It is not where the program is looked for: a bare or relative program name is
   // still found from this program's current directory and the search path. A folder
   // that does not exist fails the launch: run-time error 5, LastSystemError 267
-  // (ERROR_DIRECTORY).
+  // (ERROR_DIRECTORY). The system takes at most 258 characters (MAX_PATH less the
+  // backslash it adds and the zero): a longer one is refused before anything starts,
+  // run-time error 5, LastSystemError 206 (ERROR_FILENAME_EXCED_RANGE).
   Text workingDirectory{};
   // Default: its normal size, taking the focus. A program may ignore what it is asked.
+  // A value outside the enumeration (a cast number) is refused before anything starts:
+  // run-time error 5, LastSystemError 87 (ERROR_INVALID_PARAMETER).
   StartWindow startWindow = StartWindow::kNormalFocus;
   // The units' waits last until the program and every process that it and its
   // descendants start have ended (a job object holds them), instead of the program

@@ -13,9 +13,11 @@
 //                                   <file> (UTF-16, each entry ended by a zero) its
 //                                   current directory, the show command it was given,
 //                                   whether the window is minimized, maximized and
-//                                   visible, then its arguments twice: the count and
-//                                   each as CommandLineToArgvW splits them, then as the
-//                                   C run time does
+//                                   visible, then its arguments three times: the count
+//                                   and each as CommandLineToArgvW splits them, as the
+//                                   C run time does, and as an ANSI program's C run time
+//                                   (msvcrt's __getmainargs) splits GetCommandLineA,
+//                                   each converted back from the ANSI code page
 // runhold_child send <window> <ms>  for <ms>, every 20 to 60 ms sends the message
 //                                   WM_APP + 1 to <window> (a decimal handle), the
 //                                   performance counter as it sends in wParam (low 32
@@ -83,6 +85,34 @@ int StampAndEnd(DWORD milliseconds, const wchar_t* name) {
 
 std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
 
+// What a program built for the ANSI entry points receives: the system's conversion of
+// the command line (best fit included), split by the C run time of such programs.
+bool AddAnsiSplit(std::vector<std::wstring>& entries) {
+  using GetMainArgs = int(__cdecl*)(int*, char***, char***, int, int*);
+  const HMODULE runTime = ::LoadLibraryW(L"msvcrt.dll");
+  if (runTime == nullptr) return false;
+  const auto getMainArgs = reinterpret_cast<GetMainArgs>(
+      reinterpret_cast<void*>(::GetProcAddress(runTime, "__getmainargs")));
+  int count = 0;
+  char** arguments = nullptr;
+  char** environment = nullptr;
+  int newMode = 0;
+  const bool split =
+      getMainArgs != nullptr && getMainArgs(&count, &arguments, &environment, 0, &newMode) == 0;
+  if (split) {
+    entries.push_back(std::to_wstring(count));
+    for (int i = 0; i < count; ++i) {
+      const int length = ::MultiByteToWideChar(CP_ACP, 0, arguments[i], -1, nullptr, 0);
+      std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+      ::MultiByteToWideChar(CP_ACP, 0, arguments[i], -1, &wide[0], length);
+      wide.resize(wide.size() - 1);
+      entries.push_back(wide);
+    }
+  }
+  ::FreeLibrary(runTime);
+  return split;
+}
+
 int Report(const wchar_t* file, int count, LPWSTR* arguments) {
   std::vector<std::wstring> entries;
   wchar_t directory[MAX_PATH * 2] = {};
@@ -102,6 +132,7 @@ int Report(const wchar_t* file, int count, LPWSTR* arguments) {
   for (int i = 0; i < count; ++i) entries.push_back(arguments[i]);
   entries.push_back(std::to_wstring(__argc));
   for (int i = 0; i < __argc; ++i) entries.push_back(__wargv[i]);
+  if (!AddAnsiSplit(entries)) return kFailed;
 
   std::wstring written;
   for (const std::wstring& entry : entries) written += entry + L'\0';

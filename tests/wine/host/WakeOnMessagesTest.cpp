@@ -88,6 +88,27 @@ TEST(WakeOnMessagesTest, MessageSeenButNotTakenBeforeTheWaitStillEndsIt) {
   EXPECT_EQ(window.AppMessagesDispatched(), 1);
 }
 
+// The same on a host that has served a run, whose last pump looked at the queue last:
+// each launch starts with the whole queue looked at again, or the message the caller's
+// code peeked at between the runs would wait until the program's end.
+TEST(WakeOnMessagesTest, MessageSeenBetweenTwoRunsEndsTheNextRunsFirstWait) {
+  Win32Host host(Waking(true));
+  wine_test::CountingWindow window;
+  {
+    RunningChild first(host, L"wake_first_run");
+    ASSERT_EQ(host.WaitForSingleObject(first.Handle(), 100), WAIT_TIMEOUT);
+    host.PumpEvents();
+  }
+  window.PostWmApp();
+  MSG seen;
+  ASSERT_TRUE(::PeekMessageW(&seen, nullptr, 0, 0, PM_NOREMOVE));
+  RunningChild second(host, L"wake_second_run");
+  EXPECT_EQ(host.WaitForSingleObject(second.Handle(), kLongerThanTheChild), WAIT_TIMEOUT);
+  EXPECT_TRUE(second.StillRuns());
+  host.PumpEvents();
+  EXPECT_EQ(window.AppMessagesDispatched(), 1);
+}
+
 TEST(WakeOnMessagesTest, ProgramThatHasEndedComesBeforeWaitingMessages) {
   Win32Host host(Waking(true));
   wine_test::CountingWindow window;
