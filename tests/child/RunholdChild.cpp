@@ -15,9 +15,8 @@
 //                                   whether the window is minimized, maximized and
 //                                   visible, then its arguments three times: the count
 //                                   and each as CommandLineToArgvW splits them, as the
-//                                   C run time does, and as an ANSI program's C run time
-//                                   (msvcrt's __getmainargs) splits GetCommandLineA,
-//                                   each converted back from the ANSI code page
+//                                   C run time does, and as CommandLineToArgvW splits
+//                                   GetCommandLineA (what an ANSI program reads)
 // runhold_child send <window> <ms>  for <ms>, every 20 to 60 ms sends the message
 //                                   WM_APP + 1 to <window> (a decimal handle), the
 //                                   performance counter as it sends in wParam (low 32
@@ -86,31 +85,21 @@ int StampAndEnd(DWORD milliseconds, const wchar_t* name) {
 std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
 
 // What a program built for the ANSI entry points receives: the system's conversion of
-// the command line (best fit included), split by the C run time of such programs.
+// the command line into the code page (best fit included), split by the usual rules
+// (read back into UTF-16 first, which keeps every ASCII character of it where it is).
 bool AddAnsiSplit(std::vector<std::wstring>& entries) {
-  using GetMainArgs = int(__cdecl*)(int*, char***, char***, int, int*);
-  const HMODULE runTime = ::LoadLibraryW(L"msvcrt.dll");
-  if (runTime == nullptr) return false;
-  const auto getMainArgs = reinterpret_cast<GetMainArgs>(
-      reinterpret_cast<void*>(::GetProcAddress(runTime, "__getmainargs")));
+  const char* ansi = ::GetCommandLineA();
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+  if (length <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, ansi, -1, &wide[0], length);
   int count = 0;
-  char** arguments = nullptr;
-  char** environment = nullptr;
-  int newMode = 0;
-  const bool split =
-      getMainArgs != nullptr && getMainArgs(&count, &arguments, &environment, 0, &newMode) == 0;
-  if (split) {
-    entries.push_back(std::to_wstring(count));
-    for (int i = 0; i < count; ++i) {
-      const int length = ::MultiByteToWideChar(CP_ACP, 0, arguments[i], -1, nullptr, 0);
-      std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-      ::MultiByteToWideChar(CP_ACP, 0, arguments[i], -1, &wide[0], length);
-      wide.resize(wide.size() - 1);
-      entries.push_back(wide);
-    }
-  }
-  ::FreeLibrary(runTime);
-  return split;
+  LPWSTR* arguments = ::CommandLineToArgvW(wide.c_str(), &count);
+  if (arguments == nullptr) return false;
+  entries.push_back(std::to_wstring(count));
+  for (int i = 0; i < count; ++i) entries.push_back(arguments[i]);
+  ::LocalFree(arguments);
+  return true;
 }
 
 int Report(const wchar_t* file, int count, LPWSTR* arguments) {

@@ -1,7 +1,7 @@
 // Arguments with characters that the ANSI code page in force may write as ASCII ones
 // (the system's best fit), each list made by host::CommandLineFromArguments and checked
 // with a child that reports how it was split: by CommandLineToArgvW, by its wide C run
-// time and by an ANSI program's C run time over GetCommandLineA. A list that no line can
+// time and as GetCommandLineA holds it (what an ANSI program reads). A list that no line can
 // carry to all three is refused instead.
 #include "tests/wine/AnsiCommandLines.h"
 
@@ -31,7 +31,8 @@ char BestFitOf(wchar_t c) {
   ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &c, 1, bytes, sizeof(bytes), nullptr,
                         &usedDefault);
   if (!usedDefault) return 0;
-  const int length = ::WideCharToMultiByte(CP_ACP, 0, &c, 1, bytes, sizeof(bytes), nullptr, nullptr);
+  const int length =
+      ::WideCharToMultiByte(CP_ACP, 0, &c, 1, bytes, sizeof(bytes), nullptr, nullptr);
   return length == 1 ? bytes[0] : 0;
 }
 
@@ -77,7 +78,7 @@ void ExpectNoListSplitsOtherwiseThroughTheAnsiCommandLine() {
       EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
       EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
       EXPECT_EQ(report.splitByAnsiRunTime, wine_test::ThroughAnsiCodePage(expected))
-          << "an ANSI program's C run time";
+          << "GetCommandLineA";
     }
   }
   // Every code page that the suites run under has characters that it turns into a quote

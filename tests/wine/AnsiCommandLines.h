@@ -5,8 +5,8 @@
 namespace wine_test {
 
 // Each list through host::CommandLineFromArguments and the child, which must split it as
-// given (CommandLineToArgvW, its C run time) and as the code page writes it (an ANSI
-// program's C run time over GetCommandLineA), or refused where no line can do both.
+// given (CommandLineToArgvW, its C run time) and as the code page writes it (its split of
+// GetCommandLineA), or refused where no line can do both.
 void ExpectNoListSplitsOtherwiseThroughTheAnsiCommandLine();
 
 }  // namespace wine_test

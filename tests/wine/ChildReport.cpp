@@ -16,13 +16,12 @@ ReportFile::~ReportFile() { ::DeleteFileW(path_.c_str()); }
 
 std::vector<std::wstring> ReportFile::Entries() const {
   std::vector<std::wstring> entries;
-  const host::win32::UniqueFileHandle in(::CreateFileW(
-      path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  const host::win32::UniqueFileHandle in(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                       nullptr, OPEN_EXISTING, 0, nullptr));
   if (!in) return entries;
   std::wstring text(::GetFileSize(in.get(), nullptr) / sizeof(wchar_t), L'\0');
   DWORD read = 0;
-  ::ReadFile(in.get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read,
-             nullptr);
+  ::ReadFile(in.get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
   std::size_t start = 0;
   for (std::size_t end; (end = text.find(L'\0', start)) != std::wstring::npos; start = end + 1) {
     entries.push_back(text.substr(start, end - start));
@@ -69,8 +68,7 @@ std::vector<std::wstring> ThroughAnsiCodePage(const std::vector<std::wstring>& t
   return converted;
 }
 
-DWORD RunThrough(host::win32::Win32Host& host, const host::Text& commandLine,
-                 DWORD milliseconds) {
+DWORD RunThrough(host::win32::Win32Host& host, const host::Text& commandLine, DWORD milliseconds) {
   const auto id = static_cast<std::uint32_t>(host.LaunchProgram(commandLine));
   const host::ProcessHandle process = host.OpenProcess(SYNCHRONIZE, false, id);
   if (process == 0) return WAIT_FAILED;

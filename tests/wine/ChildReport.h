@@ -35,7 +35,7 @@ struct Report {
   bool minimized = false, maximized = false, visible = false;
   std::vector<std::wstring> splitBySystem;   // CommandLineToArgvW
   std::vector<std::wstring> splitByRunTime;  // the C run time's __wargv
-  // An ANSI program's C run time over GetCommandLineA, converted back from the code page.
+  // GetCommandLineA (what an ANSI program reads), split by CommandLineToArgvW's rules.
   std::vector<std::wstring> splitByAnsiRunTime;
 };
 

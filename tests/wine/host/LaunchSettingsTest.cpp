@@ -112,7 +112,7 @@ TEST_F(LaunchSettingsTest, ArgumentsArriveExactlyAsGiven) {
     EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
     EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
     EXPECT_EQ(report.splitByAnsiRunTime, wine_test::ThroughAnsiCodePage(expected))
-        << "an ANSI program's C run time";
+        << "GetCommandLineA";
   }
 }
 
