@@ -276,6 +276,9 @@ TEST_P(PumpTrafficTest, CallReturnsSoonAfterTheEndOrTheCancelWhateverTheTraffic)
   timerCancelHost = &host;
   std::optional<wine_test::ThreadTimer> cancelTimer;
   if (row.cancel == Cancel::kFromATimer) cancelTimer.emplace(kTimerCancelMs, &CancelOnTick);
+  // A timer that the stream held back asks its cancel late: the bound counts from when
+  // it was due.
+  const DWORD timerDueAt = ::GetTickCount() + kTimerCancelMs;
 
   // A cancelled run's child outlives the test unless it is told to go.
   const std::wstring tag = L"traffic_" + std::wstring(row.name, row.name + std::strlen(row.name));
@@ -300,7 +303,8 @@ TEST_P(PumpTrafficTest, CallReturnsSoonAfterTheEndOrTheCancelWhateverTheTraffic)
   EXPECT_EQ(result, cancels ? host::kFalse : host::kTrue);
   if (cancels) {
     ASSERT_TRUE(host.CancelAsked());
-    EXPECT_LT(returnedAt - host.CancelAskedAt(), kReturnsWithin);
+    const DWORD askedAt = row.cancel == Cancel::kFromATimer ? timerDueAt : host.CancelAskedAt();
+    EXPECT_LT(returnedAt - askedAt, kReturnsWithin);
     EXPECT_EQ(host.PumpsAfterTheCancel(), 0) << "the cancel waited for another pass";
     EXPECT_LE(paintsAfterTheCancel, 0);
   } else {
