@@ -244,6 +244,8 @@ class FakeHost : public Host {
     std::uint32_t exitCode = 0;
   };
   const std::vector<ExitCodeQuery>& ExitCodeQueries() const { return exitCodeQueries_; }
+  // The locale of every SetPropertyByName, in order (a refused write too).
+  const std::vector<std::uint32_t>& PropertyWriteLocales() const { return propertyWriteLocales_; }
   int HandlesOpened() const { return handlesOpened_; }
   int HandlesClosed() const { return handlesClosed_; }
   int OpenHandleCount() const { return handlesOpened_ - handlesClosed_; }
@@ -362,6 +364,7 @@ class FakeHost : public Host {
   std::vector<LaunchMade> launches_;
   std::vector<OpenProcessMade> openProcessCalls_;
   std::vector<ExitCodeQuery> exitCodeQueries_;
+  std::vector<std::uint32_t> propertyWriteLocales_;
   std::map<std::pair<Call, int>, Fault> faults_;  // (kind, call number) -> fault
   std::deque<QueuedFault> queuedFaults_[kCallKindCount];
   int callCounts_[kCallKindCount] = {};

@@ -95,6 +95,7 @@ std::int32_t FakeHost::ShowMessageBox(const Text& prompt, std::int32_t buttons,
 
 void FakeHost::SetPropertyByName(const ObjectRef& object, const Text& name, const Variant& value,
                                  std::uint32_t localeId) {
+  propertyWriteLocales_.push_back(localeId);
   Enter(Call::kSetProperty);  // a write only fails by raising
   Host::SetPropertyByName(object, name, value, localeId);
 }
