@@ -98,6 +98,20 @@ class FrontTaker {
   FrontTaker& operator=(const FrontTaker&) = delete;
 
   bool Started() const { return started_; }
+  // Notepad opens where it last was (over the form's corner, here) and may take the
+  // front once more as it finishes starting, after the form is back: the press on the
+  // close box then went to Notepad. Moved clear of the form, it can take no press.
+  void MoveClearOf(HWND form) const {
+    RECT place{};
+    ::GetWindowRect(form, &place);
+    for (HWND window = nullptr; (window = ::FindWindowExW(nullptr, window, L"Notepad", nullptr));) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(window, &owner);
+      if (owner != process_.get().dwProcessId) continue;
+      ::SetWindowPos(window, nullptr, place.right + 20, place.bottom + 20, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   // Once it has started and taken the front.
   bool WaitUntilInFront() const {
     ::WaitForInputIdle(process_.get().hProcess, kPatienceMs);
@@ -157,6 +171,7 @@ TEST_F(HeldAfterFocusMoveTest, ThePressHoldsUntilTheUserLetsGo) {
         released{false};
     std::thread user([&] {
       notepadInFront = notepad.WaitUntilInFront();
+      notepad.MoveClearOf(form);
       ::SetForegroundWindow(form);
       formInFront = PollUntil([&] { return ::GetForegroundWindow() == form; });
       SendMouse(grip, MOUSEEVENTF_LEFTDOWN);
