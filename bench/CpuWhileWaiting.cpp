@@ -1,6 +1,8 @@
 // CPU time that each way of waiting uses while the child runs for 10 s, as a share of
-// one core: with no messages, and with a second thread posting one every 20 ms (50 a
-// second) to a window of this thread, whose handling counts too. Floor: one wait
+// one core: with no messages, with a second thread posting one every 20 ms (50 a second)
+// to a window of this thread, whose handling counts too, and with bursts of 20 posted at
+// once every 200 ms (100 a second), which a pump that takes one message per wake-up
+// pays a wait each for. Floor: one wait
 // without end. The other baselines: a loop that pumps without ever blocking, as a
 // hand-rolled wait often is, and the default wait of the same unit. With messages, the
 // wake-ups a second of each way that counts them, and what each wake-up that a way adds
@@ -25,26 +27,29 @@ bool BusyPumpLoop(Subjects& subjects, const std::wstring& commandLine) {
   return true;
 }
 
-// A message window of this thread that a second thread posts to every 20 ms while it
-// lives.
-class FiftyPerSecond {
+enum class Traffic { kNone, kSteady, kBursts };
+
+// A message window of this thread that a second thread posts to while it lives: one
+// every 20 ms, or 20 at once every 200 ms.
+class Poster {
  public:
-  FiftyPerSecond()
+  explicit Poster(Traffic traffic)
       : window_(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
                                   nullptr)),
-        thread_([this] {
+        thread_([this, traffic] {
+          const bool bursts = traffic == Traffic::kBursts;
           while (!stop_) {
-            ::Sleep(20);
-            ::PostMessageW(window_, WM_APP, 0, 0);
+            ::Sleep(bursts ? 200 : 20);
+            for (int i = 0; i < (bursts ? 20 : 1); ++i) ::PostMessageW(window_, WM_APP, 0, 0);
           }
         }) {}
-  ~FiftyPerSecond() {
+  ~Poster() {
     stop_ = true;
     thread_.join();
     ::DestroyWindow(window_);
   }
-  FiftyPerSecond(const FiftyPerSecond&) = delete;
-  FiftyPerSecond& operator=(const FiftyPerSecond&) = delete;
+  Poster(const Poster&) = delete;
+  Poster& operator=(const Poster&) = delete;
 
  private:
   HWND window_;
@@ -64,11 +69,11 @@ struct CpuRun {
   double wakeUpsPerSecond;
 };
 
-CpuRun MeasureCpu(Subjects& subjects, const CpuWay& way, bool messages, std::uint64_t& loopWakeUps,
-                  bool& fine) {
+CpuRun MeasureCpu(Subjects& subjects, const CpuWay& way, Traffic traffic,
+                  std::uint64_t& loopWakeUps, bool& fine) {
   subjects.UseWakingWaits(way.waking);
-  std::unique_ptr<FiftyPerSecond> poster;
-  if (messages) poster = std::make_unique<FiftyPerSecond>();
+  std::unique_ptr<Poster> poster;
+  if (traffic != Traffic::kNone) poster = std::make_unique<Poster>(traffic);
   loopWakeUps = 0;
   const std::uint64_t waitsBefore = subjects.Host().waits;
   const CpuTime cpuBefore = ProcessCpuTime();
@@ -112,7 +117,8 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
   };
   // The default wait of the same unit, against which a waking wait is held.
   auto defaultOf = [](std::size_t i) { return i == 4 ? std::size_t{3} : std::size_t{5}; };
-  for (const bool messages : {false, true}) {
+  for (const Traffic traffic : {Traffic::kNone, Traffic::kSteady, Traffic::kBursts}) {
+    const bool messages = traffic != Traffic::kNone;
     Samples shares[std::size(ways)];
     Samples wakeUps[std::size(ways)];
     bool fine = true;
@@ -122,15 +128,17 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
       for (std::size_t i = 0; i < std::size(ways); ++i) {
         // The busy loop's figure does not change with messages; once is enough.
         if (messages && i == 1) continue;
-        const CpuRun run = MeasureCpu(subjects, ways[i], messages, loopWakeUps, fine);
+        const CpuRun run = MeasureCpu(subjects, ways[i], traffic, loopWakeUps, fine);
         if (run.share < 0.0) continue;
         shares[i].Add(run.share);
         wakeUps[i].Add(run.wakeUpsPerSecond);
       }
     }
     const std::string source = fine ? "schedstat" : "GetProcessTimes (20 ms steps)";
-    const std::string measure =
-        messages ? "CPU while waiting 10 s, 50 messages/s" : "CPU while waiting 10 s";
+    const std::string measure = traffic == Traffic::kNone ? "CPU while waiting 10 s"
+                                : traffic == Traffic::kSteady
+                                    ? "CPU while waiting 10 s, 50 messages/s"
+                                    : "CPU while waiting 10 s, bursts of 20 every 200 ms";
     for (std::size_t i = 0; i < std::size(ways); ++i) {
       if (messages && i == 1) continue;
       std::string note = source;
@@ -144,6 +152,9 @@ void MeasureCpuWhileWaiting(Subjects& subjects, Table& table) {
         }
         note = Ratio(shares[i].Median(), shares[own].Median()) +
                " x the unit's default wait (goal <= 2); " + note;
+        if (traffic == Traffic::kBursts) {
+          note = Ratio(shares[i].Median(), shares[2].Median()) + " x the loop's; " + note;
+        }
       } else if (messages && i == 2) {
         // Against the wait without end, which takes no message at all.
         note =

@@ -232,7 +232,7 @@ void Form::DestroyForm() {
   std::shared_ptr<Form> keepAlive = shared_from_this();
   // A close from outside can come while the user holds the title bar, the close box or
   // a question's title bar, or has a menu open.
-  EndThreadModes(window_);
+  EndThreadModes();
   children_.ReleaseAll();
   DisownWindowsOf(window_, queryUnloadsRunning_ > 0);
   ::DestroyWindow(window_);

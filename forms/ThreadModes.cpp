@@ -2,7 +2,7 @@
 
 namespace forms {
 
-void EndThreadModes(HWND form) {
+void EndThreadModes() {
   GUITHREADINFO thread{};
   thread.cbSize = sizeof(thread);
   // A title-bar move (GUI_INMOVESIZE) and a held close box both track the mouse with
@@ -10,7 +10,10 @@ void EndThreadModes(HWND form) {
   // moving, Escape: releasing the capture alone leaves either waiting.
   const bool tracksTheMouse =
       ::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) != FALSE && thread.hwndCapture != nullptr;
-  if (form != nullptr) ::SendMessageW(form, WM_CANCELMODE, 0, 0);
+  // No WM_CANCELMODE to the form: the system answers it by ending the form's own menu
+  // and releasing the capture the form holds, which EndMenu (any menu of the thread, a
+  // control's too) and ReleaseCapture do for every window; no window of ours keeps a
+  // mode of its own, and none of the system's loops ends on it.
   ::EndMenu();
   ::ReleaseCapture();
   // A thread message: the tracking loops take any window's mouse message, while no

@@ -9,10 +9,10 @@
 
 namespace forms {
 
-// Ends the thread's modes for a form about to be destroyed: WM_CANCELMODE to the form
-// (its menus, its capture), EndMenu (a control's context menu), the capture released,
-// and for a loop that tracks the mouse the mouse-up it waits for. Each loop leaves once
-// the handler that destroys the form has returned to it.
-void EndThreadModes(HWND form);
+// Ends the thread's modes for a form about to be destroyed: EndMenu (the form's menus
+// and a control's context menu), the capture released, and for a loop that tracks the
+// mouse the mouse-up it waits for. Each loop leaves once the handler that destroys the
+// form has returned to it.
+void EndThreadModes();
 
 }  // namespace forms

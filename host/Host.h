@@ -83,6 +83,9 @@ constexpr std::int32_t kNo = 7;
 
 constexpr std::uint32_t kLocaleEnglishUs = 1033;
 
+// How long one PumpEvents pass may go on handling events (Host::PumpEvents).
+constexpr std::uint32_t kPumpPassMilliseconds = 250;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -137,10 +140,16 @@ class Host {
   // that the system could not take whole is refused before anything starts, with 5:
   // one holding a zero (LastSystemError 87) or longer than kMaxCommandLineLength (206).
   virtual std::int64_t LaunchProgram(const Text& commandLine) = 0;
-  // Handles every pending user-interface event, timer callbacks included, then
-  // returns. A quit request seen here is left for the outer message loop. A host whose
-  // waits end for messages may take only the message that ended the wait just before;
-  // its next wait then ends at once while any other is pending.
+  // One bounded pass over the user-interface events that wait for the thread, timer
+  // callbacks included, then returns: never "until the queue is empty", which a stream
+  // faster than its handler, a filter that posts again or a paint that is never
+  // validated would make endless. A pass handles what is pending for at most
+  // kPumpPassMilliseconds (one handler may run past it) and gives each due timer its
+  // turn; the rest waits for the next pass. So a caller that pumps once per wait sees
+  // its program's end within a wait and a pass, and a cancel asked during a pass right
+  // after it, whatever the traffic. A quit request seen here is left for the outer
+  // message loop. With waits that end for messages, a wait after a pass that left
+  // something ends at once.
   virtual void PumpEvents() = 0;
   // Modal box; CR LF in the prompt starts a new line. No title: the application's title.
   // Gives the button pressed (msgbox::kOk, kYes, kNo).

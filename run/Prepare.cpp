@@ -4,6 +4,7 @@
 
 #include "host/CommandLine.h"
 #include "host/Host.h"
+#include "host/RuntimeError.h"
 #include "run/EnvironmentBlock.h"
 #include "run/WideText.h"
 
@@ -14,7 +15,8 @@ namespace win = host::win;
 
 bool HoldsZero(const std::wstring& text) { return text.find(L'\0') != std::wstring::npos; }
 
-std::optional<std::wstring> CommandLineOf(const RunOptions& options, Failure& failure) {
+std::optional<std::wstring> CommandLineOf(System& system, const RunOptions& options,
+                                          Failure& failure) {
   const std::wstring program = options.program.wstring();
   if (!program.empty() && !options.commandLine.empty()) {
     failure = {Problem::kArguments, win::kErrorInvalidParameter, program,
@@ -55,7 +57,17 @@ std::optional<std::wstring> CommandLineOf(const RunOptions& options, Failure& fa
     }
     arguments.push_back(ToText(argument));
   }
-  return FromText(host::CommandLineFromArguments(ToText(program), arguments));
+  // The code page of this process is the program's too: what its best fit would re-split
+  // is refused here, as a bad argument, with no host of the units' involved.
+  try {
+    return FromText(host::CommandLineFromArguments(
+        ToText(program), arguments,
+        [&system](const host::Text& text) { return system.ToAnsi(FromText(text)); }));
+  } catch (const host::RuntimeError& refused) {
+    failure = {
+        Problem::kArguments, win::kErrorInvalidParameter, {}, FromText(refused.Description())};
+    return std::nullopt;
+  }
 }
 
 bool CheckStream(const Stream& stream, Problem part, bool isInput, Failure& failure) {
@@ -95,7 +107,7 @@ std::optional<StartRequest> Prepare(System& system, const RunOptions& options, F
   StartRequest request;
   std::optional<std::wstring> commandLine;
   try {
-    commandLine = CommandLineOf(options, failure);
+    commandLine = CommandLineOf(system, options, failure);
   } catch (const host::RuntimeError&) {
     // The quoting refuses only what the checks above have already turned down.
     failure = {Problem::kProgram, win::kErrorInvalidParameter, options.program.wstring(),

@@ -131,7 +131,11 @@ struct RunOptions {
   // The program and the arguments it is to receive (quoted for it), or else a whole
   // command line as it is, in `commandLine`: one of the two, not both. A bare or
   // relative name is found as the system finds it (this process's folder, the current
-  // folder, the system folders, PATH; ".exe" added).
+  // folder, the system folders, PATH; ".exe" added). The arguments are quoted for a
+  // program that reads its line through the ANSI entry points too: one holding a
+  // character that this process's code page turns into a space is quoted, one that it
+  // turns into a quote or a backslash (under 1252 U+FF02, U+FF3C) is refused as
+  // Problem::kArguments, since no line carries it whole to both kinds of reader.
   std::filesystem::path program{};
   std::vector<std::wstring> arguments{};
   std::wstring commandLine{};

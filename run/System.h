@@ -84,6 +84,9 @@ class System {
   virtual std::uint32_t LastError() = 0;
   // The system's text for a code, without its line end; empty when it has none.
   virtual std::wstring ErrorText(std::uint32_t code) = 0;
+  // `text` in the ANSI code page in force, best fit included, as a program that reads its
+  // command line through the ANSI entry points receives it.
+  virtual std::string ToAnsi(const std::wstring& text) = 0;
 };
 
 // The run itself, on any system.

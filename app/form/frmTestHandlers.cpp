@@ -150,19 +150,23 @@ void frmTest::optSimple_Click() {
 }
 
 // A close from outside the program (a session end, another program) cannot wait for an
-// answer: the waits are cancelled silently, simple first. Only a unit that waits is
-// cancelled: a cancel made while nothing waits stays pending and would end the user's
-// next run at once, and a session end that is asked about may never come (the form then
-// stays). Otherwise each waiting unit is asked about on its own; one No keeps the form,
-// and no later answer lets it go again. Once a close from outside has taken the form
-// meanwhile, no answer can keep it: nothing more is asked.
+// answer: the waits are cancelled silently, simple first. Both are cancelled whether or
+// not their unit reports a run: an outer simple run whose inner one has ended reports
+// none and still waits, and the form is going, so nothing is left for a next run of the
+// user's. A session end alone is different: it is asked about and may never come (the
+// form then stays), so only a unit that waits is cancelled, and no cancel is left
+// pending to end the user's next run at once. Otherwise each waiting unit is asked
+// about on its own; one No keeps the form, and no later answer lets it go again. Once a
+// close from outside has taken the form meanwhile, no answer can keep it: nothing more
+// is asked.
 void frmTest::Form_QueryUnload(host::Boolean& cancelUnload, std::int16_t unloadReason) {
   if (unloadReason != host::unload_reason::kFormControlMenu &&
       unloadReason != host::unload_reason::kFormCode) {
-    if (modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kTrue) {
+    const bool onlyWaiting = unloadReason == host::unload_reason::kAppWindows;
+    if (!onlyWaiting || modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning() == host::kTrue) {
       modRunholdSimple::F_7_AB_1_CancelRunholdSimple();
     }
-    if (modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {
+    if (!onlyWaiting || modRunholdEnhanced::F_7_AB_1_IsRunholdEnhancedRunning() == host::kTrue) {
       modRunholdEnhanced::F_7_AB_1_CancelRunholdEnhanced();
     }
     return;

@@ -129,6 +129,23 @@ class FakeHost : public Host {
   // after the queued one. Either may call back into the logic (a cancel, a nested call).
   void QueuePumpAction(std::function<void()> action);
   void SetEveryPumpAction(std::function<void()> action);
+  // A queue that never empties, as the pump sees it: posted messages, one pending from
+  // now on, another arriving every `arrivalEveryMs` of virtual time (0: none arrive by
+  // themselves), each taking `handlerMs` (at least 1) to handle; with `reposts`, handling
+  // one posts it again. A pump handles them as the seam's bounded pass does: what is
+  // pending, arrivals meanwhile too, until none is or the pass has had its
+  // kPumpPassMilliseconds; then its actions and the due timers. `onMessage` runs as each
+  // is handled, with how many the stream has handled so far (from 1).
+  struct MessageStream {
+    std::uint32_t arrivalEveryMs = 0;
+    std::uint32_t handlerMs = 1;
+    bool reposts = false;
+    std::function<void(std::uint64_t handled)> onMessage{};
+  };
+  void StartMessageStream(MessageStream stream);
+  std::uint64_t StreamMessagesHandled() const { return streamHandled_; }
+  // Pending at the current virtual time.
+  std::uint64_t StreamMessagesPending() const;
   // Answers for the next boxes; without one a box answers OK, or Yes for Yes/No.
   void QueueMessageBoxAnswer(std::int32_t button);
   // Runs inside the next message box, while it is "open" (for ticks inside a box).
@@ -227,6 +244,8 @@ class FakeHost : public Host {
     std::uint32_t exitCode = 0;
   };
   const std::vector<ExitCodeQuery>& ExitCodeQueries() const { return exitCodeQueries_; }
+  // The locale of every SetPropertyByName, in order (a refused write too).
+  const std::vector<std::uint32_t>& PropertyWriteLocales() const { return propertyWriteLocales_; }
   int HandlesOpened() const { return handlesOpened_; }
   int HandlesClosed() const { return handlesClosed_; }
   int OpenHandleCount() const { return handlesOpened_ - handlesClosed_; }
@@ -315,6 +334,7 @@ class FakeHost : public Host {
     Text text;
   };
   void FireDueTimers();
+  void HandleStreamMessages();
 
   std::uint64_t nowMs_ = 0;
   std::int32_t lastError_ = 0;
@@ -325,6 +345,10 @@ class FakeHost : public Host {
   ProcessHandle nextHandle_ = 0x100;
   std::deque<std::function<void()>> pumpActions_;
   std::function<void()> everyPumpAction_;
+  std::optional<MessageStream> stream_;
+  std::uint64_t streamStartMs_ = 0;
+  std::uint64_t streamHandled_ = 0;
+  std::uint64_t streamReposted_ = 0;
   std::deque<std::int32_t> messageBoxAnswers_;
   std::deque<std::function<void()>> messageBoxActions_;
   bool timersFireInMessageBoxes_ = false;
@@ -340,6 +364,7 @@ class FakeHost : public Host {
   std::vector<LaunchMade> launches_;
   std::vector<OpenProcessMade> openProcessCalls_;
   std::vector<ExitCodeQuery> exitCodeQueries_;
+  std::vector<std::uint32_t> propertyWriteLocales_;
   std::map<std::pair<Call, int>, Fault> faults_;  // (kind, call number) -> fault
   std::deque<QueuedFault> queuedFaults_[kCallKindCount];
   int callCounts_[kCallKindCount] = {};

@@ -4,6 +4,7 @@
 // Needs windows.h first.
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <utility>
@@ -67,6 +68,27 @@ static_assert(static_cast<int>(StartWindow::kNormalFocus) == SW_SHOWNORMAL);
 static_assert(static_cast<int>(StartWindow::kMinimizedFocus) == SW_SHOWMINIMIZED);
 static_assert(static_cast<int>(StartWindow::kMaximizedFocus) == SW_SHOWMAXIMIZED);
 static_assert(static_cast<int>(StartWindow::kNormalNoFocus) == SW_SHOWNOACTIVATE);
+
+// A value outside the enumeration (a cast number) would reach the system cut to the 16
+// bits of wShowWindow: 65536 asked for a hidden window.
+bool IsStartWindow(StartWindow window) {
+  switch (window) {
+    case StartWindow::kHide:
+    case StartWindow::kNormalFocus:
+    case StartWindow::kMinimizedFocus:
+    case StartWindow::kMaximizedFocus:
+    case StartWindow::kNormalNoFocus:
+    case StartWindow::kMinimizedNoFocus:
+      return true;
+  }
+  return false;
+}
+
+// The longest current directory the system takes: MAX_PATH with room for the backslash it
+// adds and the zero. A longer one that exists failed with ERROR_INVALID_NAME, which the
+// run time's numbers read as "File not found".
+constexpr std::size_t kMaxWorkingDirectoryLength = MAX_PATH - 2;
+static_assert(kMaxWorkingDirectoryLength == 258, "the length that the refusal's text names");
 
 WORD ShowCommandOf(StartWindow window) {
   // The run time's "minimized without focus" (6) is SW_MINIMIZE, which would activate
@@ -137,6 +159,29 @@ HWND DefaultBoxOwner() {
   return found;
 }
 
+// One pump's pass: how long it has dispatched, and the messages that the system makes
+// when they are taken (a paint, a timer), which come again for as long as their cause
+// lasts, so that a pass tells them apart by window and id.
+class PumpPass {
+ public:
+  bool PaintedBefore(HWND window) { return !Note(painted_, window); }
+  bool TimedBefore(HWND window, WPARAM id) { return !Note(timers_, std::make_pair(window, id)); }
+  // The pass's share of the thread: what is left waits for the next pump.
+  bool Spent() const { return ::GetTickCount() - start_ >= kPumpPassMilliseconds; }
+
+ private:
+  template <typename Item>
+  static bool Note(std::vector<Item>& seen, const Item& item) {
+    if (std::find(seen.begin(), seen.end(), item) != seen.end()) return false;
+    seen.push_back(item);
+    return true;
+  }
+
+  DWORD start_ = ::GetTickCount();
+  std::vector<HWND> painted_;
+  std::vector<std::pair<HWND, WPARAM>> timers_;
+};
+
 }  // namespace
 
 Win32Host::Win32Host() : Win32Host(Win32HostOptions{}) {}
@@ -181,8 +226,7 @@ std::uint32_t Win32Host::WaitWakingOnMessages(void* waitable, std::uint32_t mill
   const DWORD result = WaitOrMessage(1, &handle, milliseconds, newOnly);
   CaptureLastError();
   // The handle comes first: a program that has ended is seen before any message.
-  wokenByMessage_ = result == WAIT_OBJECT_0 + 1;
-  return wokenByMessage_ ? WAIT_TIMEOUT : result;
+  return result == WAIT_OBJECT_0 + 1 ? WAIT_TIMEOUT : result;
 }
 
 std::int32_t Win32Host::CloseHandle(ProcessHandle handle) {
@@ -271,7 +315,10 @@ std::int32_t Win32Host::PathFindOnPathA(std::string& buffer) {
 std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   launched_->ForgetUnopened();
   lastLaunchedProcessId_ = 0;
-  pumpLookedLast_ = false;  // the caller's code has run since any pump of ours
+  // The caller's code has run since any pump of ours (the previous run's last one): it
+  // may have looked at messages without taking them, which only a look at the whole
+  // queue sees, so the first wait of this run must end for them.
+  pumpLookedLast_ = false;
   const LaunchSettings& settings = options_.launch;
   // A zero would silently cut the command line short.
   if (commandLine.find(u'\0') != Text::npos) {
@@ -288,6 +335,19 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
     lastSystemError_ = win::kErrorInvalidParameter;
     throw StandardRuntimeError(run_error::kInvalidProcedureCall);
   }
+  if (settings.workingDirectory.size() > kMaxWorkingDirectoryLength) {
+    lastSystemError_ = win::kErrorFilenameExcedRange;
+    throw RuntimeError(run_error::kInvalidProcedureCall,
+                       u"Invalid procedure call or argument: the working directory is longer "
+                       u"than the system takes (258 characters)");
+  }
+  if (!IsStartWindow(settings.startWindow)) {
+    lastSystemError_ = win::kErrorInvalidParameter;
+    const std::string number = std::to_string(static_cast<std::int32_t>(settings.startWindow));
+    throw RuntimeError(run_error::kInvalidProcedureCall,
+                       u"Invalid procedure call or argument: start window " +
+                           Text(number.begin(), number.end()) + u" is none of 0, 1, 2, 3, 4 and 6");
+  }
   // CreateProcessW may write into the command line, so it gets a copy of its own.
   std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
   mutableCommandLine.push_back(L'\0');
@@ -298,7 +358,9 @@ std::int64_t Win32Host::LaunchProgram(const Text& commandLine) {
   startup.wShowWindow = ShowCommandOf(settings.startWindow);
   const wchar_t* directory =
       settings.workingDirectory.empty() ? nullptr : WidePointer(settings.workingDirectory);
-  // Suspended while it joins its job, so that nothing it starts escapes the job.
+  // Suspended until it has joined its job: running, it could start a process of its own
+  // before the assignment, which would be outside the job and end no wait, so that the
+  // wait for the tree would end while that one still ran.
   const DWORD creation = settings.waitForProcessTree ? CREATE_SUSPENDED : 0;
   UniqueProcessInformation started;
   BOOL ok = ::CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, creation,
@@ -340,15 +402,15 @@ void Win32Host::ReadWindowSystemEvents() {
 }
 
 void Win32Host::PumpEvents() {
-  // Right after a wait that a message ended, the pump takes that message alone and
-  // leaves the queue unlooked-at, so the next wait looks at all of it and ends at once
-  // while more wait: nothing stays behind, and each wake-up saves the look that finds
-  // the queue empty (under Wine a server round trip and a read of the X connection).
-  const bool takeOne = wokenByMessage_;
-  wokenByMessage_ = false;
   if (!options_.wakeOnMessages) ReadWindowSystemEvents();
+  PumpPass pass;
   MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  bool onlyUnvalidatedPaintLeft = false;
+  for (;;) {
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      pumpLookedLast_ = true;  // the queue is empty: only news may end a wait
+      return;
+    }
     if (message.message == WM_QUIT) {
       ::PostQuitMessage(static_cast<int>(message.wParam));
       // The quit just posted again counts as news to the queue; marked as seen, it
@@ -357,16 +419,42 @@ void Win32Host::PumpEvents() {
       pumpLookedLast_ = true;
       return;
     }
-    if (!options_.messageFilter || !options_.messageFilter(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
+    // The system makes a paint whenever nothing posted and no input waits, for as long
+    // as the window has not validated it: a second one for the same window in a pass is
+    // the same paint, its handler having left it, and all that is left are such paints
+    // and timers.
+    if (message.message == WM_PAINT && pass.PaintedBefore(message.hwnd)) {
+      onlyUnvalidatedPaintLeft = true;
+      break;
     }
-    if (takeOne) {
-      pumpLookedLast_ = false;
+    Dispatch(message);
+    if (message.message == WM_TIMER && pass.TimedBefore(message.hwnd, message.wParam)) {
+      pumpLookedLast_ = false;  // a timer whose handler outlasts its period
       return;
     }
+    if (pass.Spent()) break;
   }
-  pumpLookedLast_ = true;
+  // Stopped with messages left. Posted messages and input come before timers, so a
+  // stream of them, or a paint that is never validated, would hold the timers back for
+  // as long as it lasts (a cancel asked by one among them): they get a turn of their
+  // own, each once.
+  bool timersRan = false;
+  while (::PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    timersRan = true;
+    Dispatch(message);
+    if (pass.TimedBefore(message.hwnd, message.wParam)) break;
+  }
+  // A paint that its window never validates is what the pump cannot take: it wakes no
+  // further wait, unless a timer's handler may have posted something meanwhile. Anything
+  // else left (the rest of a stream) ends the next wait at once.
+  pumpLookedLast_ = onlyUnvalidatedPaintLeft && !timersRan;
+}
+
+void Win32Host::Dispatch(tagMSG& message) {
+  if (!options_.messageFilter || !options_.messageFilter(message)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
 }
 
 std::int32_t Win32Host::ShowMessageBox(const Text& prompt, std::int32_t buttons,

@@ -41,9 +41,13 @@ struct LaunchSettings {
   // It is not where the program is looked for: a bare or relative program name is
   // still found from this program's current directory and the search path. A folder
   // that does not exist fails the launch: run-time error 5, LastSystemError 267
-  // (ERROR_DIRECTORY).
+  // (ERROR_DIRECTORY). The system takes at most 258 characters (MAX_PATH less the
+  // backslash it adds and the zero): a longer one is refused before anything starts,
+  // run-time error 5, LastSystemError 206 (ERROR_FILENAME_EXCED_RANGE).
   Text workingDirectory{};
   // Default: its normal size, taking the focus. A program may ignore what it is asked.
+  // A value outside the enumeration (a cast number) is refused before anything starts:
+  // run-time error 5, LastSystemError 87 (ERROR_INVALID_PARAMETER).
   StartWindow startWindow = StartWindow::kNormalFocus;
   // The units' waits last until the program and every process that it and its
   // descendants start have ended (a job object holds them), instead of the program
@@ -92,14 +96,13 @@ struct Win32HostOptions {
   // interval becomes the longest a message waits, not the usual one. A program that has
   // ended is still seen at once, before any message. It never spins: a message that the
   // pump cannot take (a quit left for the outer loop) wakes no further wait, and with no
-  // messages the thread sleeps whole intervals as without it. Cost: a wait and a
-  // pump per message, where the default takes them all once per interval, so a program
-  // that gets many messages a second pays more CPU while it waits, and one that gets
-  // none pays nothing more. The pump after a wait that a message ended takes that
-  // message and leaves the rest to the waits that follow, which end at once while any
-  // is left, so a wake-up never pays for a look at an empty queue. ./scripts/bench
-  // measures both costs (docs/figures.md). Default: off, a plain WaitForSingleObject
-  // for the whole interval.
+  // messages the thread sleeps whole intervals as without it. Cost: a wait and a pump
+  // per arrival, where the default takes them all once per interval, so a program that
+  // gets many messages a second pays more CPU while it waits, and one that gets none
+  // pays nothing more. The pump after a wake-up takes the whole queue in one pass (a
+  // burst costs one wait), and what a pass leaves (a stream longer than its share) ends
+  // the next wait at once. ./scripts/bench measures both costs (docs/figures.md).
+  // Default: off, a plain WaitForSingleObject for the whole interval.
   bool wakeOnMessages = false;
   // The launch settings until SetLaunchSettings replaces them.
   LaunchSettings launch{};
@@ -152,9 +155,12 @@ class Win32Host : public Host {
   // any open, a failed open, or the host's end): the id stays valid until the caller opens it, and
   // the exit code can be read until the caller lets its handle go.
   std::int64_t LaunchProgram(const Text& commandLine) override;
-  // Dispatches everything pending, each message through the message filter first; a
-  // WM_QUIT is posted again and ends the pump, so the outer message loop still sees it.
-  // After a wait that did not wait for messages, the window system's events for the
+  // One bounded pass (Host::PumpEvents): dispatches what is pending, each message
+  // through the message filter first, until the queue is empty or the pass has had its
+  // kPumpPassMilliseconds, or a paint that its window never validates comes a second
+  // time; then each due timer once, which a stream of posted messages would hold back.
+  // A WM_QUIT is posted again and ends the pump, so the outer message loop still sees
+  // it. After a wait that did not wait for messages, the window system's events for the
   // thread are read first, so that they come before the input that followed them.
   void PumpEvents() override;
   // Modal to the box owner's window, or to the thread when it gives none; no title: the
@@ -169,6 +175,7 @@ class Win32Host : public Host {
   void CaptureLastError();
   std::uint32_t WaitWakingOnMessages(void* waitable, std::uint32_t milliseconds);
   static void ReadWindowSystemEvents();
+  void Dispatch(tagMSG& message);
 
   Win32HostOptions options_;
   std::int32_t lastSystemError_ = 0;
@@ -176,8 +183,6 @@ class Win32Host : public Host {
   // Our pump was the thread's latest look at its queue: what is still there, it could
   // not take, and only what arrives after it may end a wait.
   bool pumpLookedLast_ = false;
-  // The latest wait ended for a message: the pump that follows takes that one alone.
-  bool wokenByMessage_ = false;
   std::unique_ptr<LaunchedPrograms> launched_;
 };
 

@@ -135,6 +135,15 @@ void FakeSystem::PumpMessages(const RunOptions&) {
   if (onPump) onPump();
 }
 
+std::string FakeSystem::ToAnsi(const std::wstring& text) {
+  std::string converted;
+  for (const wchar_t c : text) {
+    const auto named = ansi.find(c);
+    converted += named != ansi.end() ? named->second : c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  return converted;
+}
+
 std::wstring FakeSystem::ErrorText(std::uint32_t code) {
   return code == 0 ? std::wstring() : L"text " + std::to_wstring(code);
 }

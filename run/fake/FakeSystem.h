@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -69,6 +70,9 @@ class FakeSystem final : public detail::System {
   std::uint32_t LastError() override { return lastError; }
   // "text <code>", none for 0.
   std::wstring ErrorText(std::uint32_t code) override;
+  // Each character by `ansi` when it names one, else ASCII as it is and '?' for the rest.
+  std::string ToAnsi(const std::wstring& text) override;
+  std::map<wchar_t, char> ansi{};
 
   std::uint32_t lastError = 0;
 };

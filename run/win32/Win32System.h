@@ -17,6 +17,7 @@ class Win32System final : public detail::System {
   // The calling thread's: the run asks right after the call that failed.
   std::uint32_t LastError() override;
   std::wstring ErrorText(std::uint32_t code) override;
+  std::string ToAnsi(const std::wstring& text) override;
 };
 
 }  // namespace runheld::win32

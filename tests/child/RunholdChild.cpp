@@ -13,9 +13,10 @@
 //                                   <file> (UTF-16, each entry ended by a zero) its
 //                                   current directory, the show command it was given,
 //                                   whether the window is minimized, maximized and
-//                                   visible, then its arguments twice: the count and
-//                                   each as CommandLineToArgvW splits them, then as the
-//                                   C run time does
+//                                   visible, then its arguments three times: the count
+//                                   and each as CommandLineToArgvW splits them, as the
+//                                   C run time does, and as CommandLineToArgvW splits
+//                                   GetCommandLineA (what an ANSI program reads)
 // runhold_child send <window> <ms>  for <ms>, every 20 to 60 ms sends the message
 //                                   WM_APP + 1 to <window> (a decimal handle), the
 //                                   performance counter as it sends in wParam (low 32
@@ -94,6 +95,24 @@ int StampAndEnd(DWORD milliseconds, const wchar_t* name) {
 
 std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
 
+// What a program built for the ANSI entry points receives: the system's conversion of
+// the command line into the code page (best fit included), split by the usual rules
+// (read back into UTF-16 first, which keeps every ASCII character of it where it is).
+bool AddAnsiSplit(std::vector<std::wstring>& entries) {
+  const char* ansi = ::GetCommandLineA();
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+  if (length <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, ansi, -1, &wide[0], length);
+  int count = 0;
+  LPWSTR* arguments = ::CommandLineToArgvW(wide.c_str(), &count);
+  if (arguments == nullptr) return false;
+  entries.push_back(std::to_wstring(count));
+  for (int i = 0; i < count; ++i) entries.push_back(arguments[i]);
+  ::LocalFree(arguments);
+  return true;
+}
+
 int Report(const wchar_t* file, int count, LPWSTR* arguments) {
   std::vector<std::wstring> entries;
   wchar_t directory[MAX_PATH * 2] = {};
@@ -113,6 +132,7 @@ int Report(const wchar_t* file, int count, LPWSTR* arguments) {
   for (int i = 0; i < count; ++i) entries.push_back(arguments[i]);
   entries.push_back(std::to_wstring(__argc));
   for (int i = 0; i < __argc; ++i) entries.push_back(__wargv[i]);
+  if (!AddAnsiSplit(entries)) return kFailed;
 
   std::wstring written;
   for (const std::wstring& entry : entries) written += entry + L'\0';

@@ -260,10 +260,17 @@ TEST_P(CloseConfirmationTest, AsksPerWaitingUnitAndCancelsWhatTheUserLetsGo) {
   EXPECT_EQ(otherCallerResults, row.otherResults);
   ExpectHandlesAndTimersBalanced(fake);
 
-  // A close from outside cancels only the units that wait: no cancel is left pending,
-  // which the next run would take as its own.
-  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, host::kFalse);
-  EXPECT_EQ(modRunholdEnhanced::CurrentModuleState().cancelRequested, host::kFalse);
+  // A close from outside cancels both units as the form goes, one that waits or not (its
+  // cancel stays pending, and no run comes after); a session end, which may never come,
+  // cancels only the units that wait, so that none is left pending for the next run.
+  const bool fromOutside = row.reason != reason::kFormControlMenu &&
+                           row.reason != reason::kFormCode && row.reason != reason::kAppWindows;
+  const bool simpleWaited = row.waiting == Waiting::kSimple || row.waiting == Waiting::kBoth;
+  const bool enhancedWaited = row.waiting == Waiting::kEnhanced || row.waiting == Waiting::kBoth;
+  EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested,
+            host::ToBoolean(fromOutside && !simpleWaited));
+  EXPECT_EQ(modRunholdEnhanced::CurrentModuleState().cancelRequested,
+            host::ToBoolean(fromOutside && !enhancedWaited));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CloseConfirmationTest, ::testing::ValuesIn(kCloseRows),
@@ -383,37 +390,54 @@ TEST_F(NestedSimpleCloseTest, YesCancelsOnlyTheInnerWaitAndTheOuterGoesOnAfterTh
   ExpectHandlesAndTimersBalanced(fake);
 }
 
-// The simple unit reports no run then, so neither the close box nor a close from
-// outside cancels the outer wait: the form goes and the wait goes on to its own end.
-class OuterSimpleWaitCloseTest : public FormTest,
-                                 public ::testing::WithParamInterface<std::int16_t> {};
+// The simple unit reports no run then: the close box and a session end ask nothing and
+// cancel nothing, the form goes and the outer wait goes on to its own end. A close from
+// outside cancels it all the same: the outer run returns False at once, its program
+// still running, and the program can end.
+struct OuterWaitRow {
+  const char* name;
+  std::int16_t reason;
+  bool outerCancelled;
+};
 
-TEST_P(OuterSimpleWaitCloseTest, AfterTheInnerRunEndedCloseAsksNothingAndTheOuterWaitGoesOn) {
+void PrintTo(const OuterWaitRow& row, std::ostream* out) { *out << row.name; }
+
+class OuterSimpleWaitCloseTest : public FormTest,
+                                 public ::testing::WithParamInterface<OuterWaitRow> {};
+
+TEST_P(OuterSimpleWaitCloseTest, AfterTheInnerRunEndedOnlyACloseFromOutsideEndsTheOuterWait) {
+  const OuterWaitRow& row = GetParam();
   Step([this] { Click(u"btnShellToNotepad"); });
   Step([this] { EndProgram(1); });
   host::Boolean runningAtClose = host::kTrue;
   Step(
-      [this, &runningAtClose] {
+      [this, &runningAtClose, &row] {
         runningAtClose = modRunholdSimple::F_7_AB_1_IsRunholdSimpleRunning();
-        Close(GetParam());
+        Close(row.reason);
       },
       [this] { return OkBoxPrompts().size() == 1; });
-  Step([this] { EndProgram(0); });
+  if (!row.outerCancelled) Step([this] { EndProgram(0); });
 
   Click(u"btnShellToNotepad");
 
   EXPECT_EQ(runningAtClose, host::kFalse);
   EXPECT_TRUE(QuestionTitles().empty());
   EXPECT_FALSE(formLoaded);
-  // Not cancelled: the outer run saw its own program end.
-  EXPECT_EQ(OkBoxPrompts(), (std::vector<std::string>{kSimpleFinished, kSimpleFinished}));
+  EXPECT_EQ(OkBoxPrompts(),
+            (std::vector<std::string>{kSimpleFinished,
+                                      row.outerCancelled ? kSimpleCancelled : kSimpleFinished}));
+  ASSERT_EQ(fake.Launches().size(), 2u);
+  EXPECT_EQ(fake.IsProcessRunning(fake.Launches()[0].processId), row.outerCancelled);
   ExpectHandlesAndTimersBalanced(fake);
   EXPECT_EQ(modRunholdSimple::CurrentModuleState().cancelRequested, host::kFalse);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reasons, OuterSimpleWaitCloseTest,
-                         ::testing::Values(reason::kFormControlMenu, reason::kAppWindows,
-                                           reason::kAppTaskManager));
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, OuterSimpleWaitCloseTest,
+    ::testing::Values(OuterWaitRow{"close_box", reason::kFormControlMenu, false},
+                      OuterWaitRow{"session_end", reason::kAppWindows, false},
+                      OuterWaitRow{"from_outside", reason::kAppTaskManager, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace form_test

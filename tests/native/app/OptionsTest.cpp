@@ -92,6 +92,9 @@ TEST_P(OptionsTest, DisplayOptionsFollowTheUnitChoice) {
   EXPECT_EQ(Control(row.displayChoice)->Value(u"Value").ToLong(), host::kTrue);
   EXPECT_EQ(Control(other)->Value(u"Value").ToLong(), host::kFalse);
   EXPECT_TRUE(fake.MessageBoxes().empty());
+  for (const std::uint32_t locale : fake.PropertyWriteLocales()) {
+    EXPECT_EQ(locale, host::kLocaleEnglishUs);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OptionsTest, ::testing::ValuesIn(kOptionRows),

@@ -113,6 +113,11 @@ TEST_P(TargetPropertyTest, WhicheverPropertyTookInitializingTakesTheRest) {
     EXPECT_EQ(write.name, GetParam().property);
   }
   EXPECT_EQ(control->Value(GetParam().property).ToText(), T(kEndMessage));
+  // Each write by name, the refused "Caption" of a text box too, in US English.
+  ASSERT_GE(fake.PropertyWriteLocales().size(), 3u);
+  for (const std::uint32_t locale : fake.PropertyWriteLocales()) {
+    EXPECT_EQ(locale, host::kLocaleEnglishUs);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

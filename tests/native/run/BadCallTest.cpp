@@ -85,6 +85,12 @@ std::vector<BadCall> BadCalls() {
   add("a zero in a removed variable's name", Problem::kEnvironment, 87, [](RunOptions& o) {
     o.environment.changes = {{L"A" + kZero, std::nullopt}};
   });
+  // What a program reading the ANSI line would get re-split (the fake's code page turns
+  // U+FF02 into a quote and U+FF3C into a backslash, as 1252's best fit does).
+  add("an argument the code page turns into a quote", Problem::kArguments, 87,
+      [](RunOptions& o) { o.arguments = {L"x\uFF02 y"}; });
+  add("an argument the code page turns into a backslash", Problem::kArguments, 87,
+      [](RunOptions& o) { o.arguments = {L"a\uFF3C"}; });
   add("input appended to", Problem::kInput, 87,
       [](RunOptions& o) { o.input = Stream::AppendTo(L"C:\\in.txt"); });
   add("output to a file without a name", Problem::kOutput, 87,
@@ -113,6 +119,7 @@ TEST(BadCallTest, EachBadPartIsNamedAndNothingStarts) {
     SCOPED_TRACE(call.what);
     FakeSystem system;
     system.files = {L"C:\\file.txt"};
+    system.ansi = {{L'\uFF02', '"'}, {L'\uFF3C', '\\'}};
     const RunResult result = runheld::detail::RunOn(system, call.options);
     ExpectNotStarted(result, call.problem, call.systemError);
     EXPECT_TRUE(system.starts.empty());
@@ -170,9 +177,10 @@ TEST(BadCallTest, TheLongestLineTheSystemTakesStarts) {
 TEST(BadCallTest, ProgramAndArgumentsAreQuotedByTheHostsRulesAndALineGoesAsItIs) {
   const std::wstring beyondTheBmp = L"\U0001F600";
   FakeSystem system;
+  system.ansi = {{L'\u3000', ' '}};  // an ideographic space, a space to an ANSI reader
   RunOptions options;
   options.program = L"C:\\My Tools\\tool.exe";
-  options.arguments = {L"a b", L"", L"say \"hi\"", beyondTheBmp};
+  options.arguments = {L"a b", L"", L"say \"hi\"", beyondTheBmp, L"x\u3000y"};
   runheld::detail::RunOn(system, options);
   options.program.clear();
   options.arguments.clear();
@@ -180,7 +188,8 @@ TEST(BadCallTest, ProgramAndArgumentsAreQuotedByTheHostsRulesAndALineGoesAsItIs)
   runheld::detail::RunOn(system, options);
   ASSERT_EQ(system.starts.size(), 2u);
   EXPECT_EQ(system.starts[0].commandLine,
-            L"\"C:\\My Tools\\tool.exe\" \"a b\" \"\" \"say \\\"hi\\\"\" " + beyondTheBmp);
+            L"\"C:\\My Tools\\tool.exe\" \"a b\" \"\" \"say \\\"hi\\\"\" " + beyondTheBmp +
+                L" \"x\u3000y\"");
   EXPECT_EQ(system.starts[1].commandLine, L"  tool.exe   \"as is\" ");
 }
 

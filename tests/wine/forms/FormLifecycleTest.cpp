@@ -291,6 +291,17 @@ TEST_F(FormLifecycleTest, ACloseFromOutsideEndsTheSystemLoopTheThreadIsIn) {
              ::TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, form, nullptr);
              ::DestroyMenu(menu);
            }},
+      // A control's own menu (a text box's context menu): the form's WM_CANCELMODE
+      // ends only the form's menus, and the control going with the form ends none.
+      {.mode = "a control's menu",
+       .enter =
+           [](HWND form) {
+             const HWND control = wine_test::MakeChildWindow(L"control", form);
+             HMENU menu = ::CreatePopupMenu();
+             ::AppendMenuW(menu, MF_STRING, 1, L"Item");
+             ::TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, control, nullptr);
+             ::DestroyMenu(menu);
+           }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -98,8 +98,9 @@ class FrontTaker {
   FrontTaker& operator=(const FrontTaker&) = delete;
 
   bool Started() const { return started_; }
-  // Its window moved off `point` (where the form is pressed), keeping the front: a new
-  // prefix's Notepad opens where the system puts it, over the form's title bar too.
+  // Its window moved off `point` (where the form is pressed), keeping the front: Notepad
+  // opens where it last was, or where the system puts it in a new prefix, over the
+  // form's title bar too, and the press would go to it.
   bool MoveOff(POINT point, HWND form) const {
     RECT place{};
     ::GetWindowRect(form, &place);

@@ -7,6 +7,7 @@
 
 #include "host/win32/UniqueHandle.h"
 #include "host/win32/WindowHandleCast.h"
+#include "tests/wine/AnsiCommandLines.h"
 #include "tests/wine/WineFixture.h"
 
 namespace {
@@ -64,6 +65,10 @@ class FirstOnPath {
 };
 
 TEST(CodePageTest, RunsUnderTheDoubleByteCodePage) { ASSERT_EQ(::GetACP(), 932u); }
+
+TEST(CodePageTest, NoListSplitsOtherwiseThroughTheAnsiCommandLine) {
+  wine_test::ExpectNoListSplitsOtherwiseThroughTheAnsiCommandLine();
+}
 
 TEST(CodePageTest, AFindWhosePathOverflowsTheBufferIsStillAFind) {
   const std::wstring name = L"runheld_probe.exe";

@@ -9,6 +9,7 @@
 #include "host/CommandLine.h"
 #include "host/win32/WideText.h"
 #include "tests/support/QuotingCases.h"
+#include "tests/wine/ChildReport.h"
 #include "tests/wine/WineFixture.h"
 
 namespace {
@@ -20,81 +21,10 @@ using host::win32::StartWindow;
 using host::win32::ToWide;
 using host::win32::UniqueHandle;
 using host::win32::Win32Host;
-
-// A file of the temporary folder for one report of the child, removed afterwards.
-class ReportFile {
- public:
-  ReportFile() {
-    wchar_t folder[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, folder);
-    path_ = std::wstring(folder) + L"runheld_report_" + std::to_wstring(::GetCurrentProcessId()) +
-            L".bin";
-    ::DeleteFileW(path_.c_str());
-  }
-  ~ReportFile() { ::DeleteFileW(path_.c_str()); }
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
-
-  const std::wstring& Path() const { return path_; }
-  // The zero-ended entries the child wrote; none when it wrote nothing.
-  std::vector<std::wstring> Entries() const {
-    std::vector<std::wstring> entries;
-    const host::win32::UniqueFileHandle in(::CreateFileW(
-        path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!in) return entries;
-    std::wstring text(::GetFileSize(in.get(), nullptr) / sizeof(wchar_t), L'\0');
-    DWORD read = 0;
-    ::ReadFile(in.get(), &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read,
-               nullptr);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L'\0', start)) != std::wstring::npos; start = end + 1) {
-      entries.push_back(text.substr(start, end - start));
-    }
-    return entries;
-  }
-
- private:
-  std::wstring path_;
-};
-
-// What the child's report says, in the order it writes it.
-struct Report {
-  std::wstring directory;
-  int showCommand = -1;
-  bool minimized = false, maximized = false, visible = false;
-  std::vector<std::wstring> splitBySystem;   // CommandLineToArgvW
-  std::vector<std::wstring> splitByRunTime;  // the C run time's __wargv
-};
-
-Report ParseReport(const std::vector<std::wstring>& entries) {
-  Report report;
-  std::size_t at = 0;
-  auto next = [&]() { return at < entries.size() ? entries[at++] : std::wstring(); };
-  auto list = [&]() {
-    std::vector<std::wstring> items(std::stoul(L"0" + next()));
-    for (std::wstring& item : items) item = next();
-    return items;
-  };
-  report.directory = next();
-  report.showCommand = std::stoi(L"0" + next());
-  report.minimized = next() == L"1";
-  report.maximized = next() == L"1";
-  report.visible = next() == L"1";
-  report.splitBySystem = list();
-  report.splitByRunTime = list();
-  return report;
-}
-
-// Starts the line through `host` and waits for the end as a unit does (a handle of
-// SYNCHRONIZE access from OpenProcess); gives the wait's last result.
-DWORD RunThrough(Win32Host& host, const Text& commandLine, DWORD milliseconds = 20000) {
-  const auto id = static_cast<std::uint32_t>(host.LaunchProgram(commandLine));
-  const host::ProcessHandle process = host.OpenProcess(SYNCHRONIZE, false, id);
-  if (process == 0) return WAIT_FAILED;
-  const DWORD result = host.WaitForSingleObject(process, milliseconds);
-  host.CloseHandle(process);
-  return result;
-}
+using wine_test::ParseReport;
+using wine_test::Report;
+using wine_test::ReportFile;
+using wine_test::RunThrough;
 
 Report RunReporting(Win32Host& host, const std::vector<Text>& arguments) {
   ReportFile file;
@@ -181,6 +111,8 @@ TEST_F(LaunchSettingsTest, ArgumentsArriveExactlyAsGiven) {
     for (const Text& argument : arguments) expected.push_back(ToWide(argument));
     EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
     EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
+    EXPECT_EQ(report.splitByAnsiRunTime, wine_test::ThroughAnsiCodePage(expected))
+        << "GetCommandLineA";
   }
 }
 
@@ -209,6 +141,96 @@ TEST_F(LaunchSettingsTest, WorkingDirectoryIsTheProgramsCurrentOne) {
     EXPECT_EQ(host_.LastSystemError(), ERROR_DIRECTORY);
   }
   EXPECT_EQ(host_.LastLaunchedProcessId(), 0u);
+  EXPECT_EQ(wine_test::OpenOwnRunningChild().get(), nullptr);
+}
+
+// A folder of exactly `length` characters under the temporary folder, made through the
+// long-path prefix (CreateDirectoryW takes less than MAX_PATH without it); gone with the
+// owner.
+class FolderOfLength {
+ public:
+  explicit FolderOfLength(std::size_t length) {
+    wchar_t temporary[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temporary);
+    std::wstring path =
+        std::wstring(temporary) + L"runheld_wd_" + std::to_wstring(::GetCurrentProcessId());
+    made_.push_back(path);
+    while (path.size() < length) {
+      const std::size_t room = length - path.size() - 1;
+      // Each name at most 200 characters, and none left of a single one.
+      std::size_t name = room > 200 ? (room - 200 < 2 ? 150 : 200) : room;
+      path += L"\\" + std::wstring(name, L'd');
+      made_.push_back(path);
+    }
+    for (const std::wstring& folder : made_) {
+      ::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr);
+    }
+    path_ = path;
+  }
+  ~FolderOfLength() {
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+      ::RemoveDirectoryW((L"\\\\?\\" + *folder).c_str());
+    }
+  }
+  FolderOfLength(const FolderOfLength&) = delete;
+  FolderOfLength& operator=(const FolderOfLength&) = delete;
+
+  const std::wstring& Path() const { return path_; }
+  bool Exists() const {
+    const DWORD attributes = ::GetFileAttributesW((L"\\\\?\\" + path_).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+ private:
+  std::vector<std::wstring> made_;
+  std::wstring path_;
+};
+
+// The system takes a current directory of 258 characters at most; a longer one that
+// exists failed with ERROR_INVALID_NAME, read as "File not found", and is refused as too
+// long instead, before anything starts.
+TEST_F(LaunchSettingsTest, WorkingDirectoryLongerThanTheSystemTakesIsRefusedAsTooLong) {
+  for (const std::size_t length : {std::size_t{258}, std::size_t{259}, std::size_t{300}}) {
+    SCOPED_TRACE(length);
+    const FolderOfLength folder(length);
+    ASSERT_EQ(folder.Path().size(), length);
+    ASSERT_TRUE(folder.Exists());
+    host_.SetLaunchSettings({.workingDirectory = FromWide(folder.Path())});
+    if (length <= 258) {
+      EXPECT_EQ(RunReporting(host_, {}).directory, folder.Path());
+      continue;
+    }
+    try {
+      host_.LaunchProgram(wine_test::ChildCommandLineFor(0));
+      ADD_FAILURE() << "the launch did not fail";
+    } catch (const host::RuntimeError& error) {
+      EXPECT_EQ(error.Number(), host::run_error::kInvalidProcedureCall);
+      EXPECT_EQ(host_.LastSystemError(), ERROR_FILENAME_EXCED_RANGE);
+      EXPECT_NE(std::string(error.what()).find("working directory"), std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(host_.LastLaunchedProcessId(), 0u);
+  }
+}
+
+// A cast number outside the set reached the system cut to wShowWindow's 16 bits (65536
+// started a hidden window); it is refused before anything starts.
+TEST_F(LaunchSettingsTest, StartWindowOutsideTheSetIsRefused) {
+  for (const std::int32_t value : {65536, 65537, 5, 7, -1}) {
+    SCOPED_TRACE(value);
+    host_.SetLaunchSettings({.startWindow = static_cast<StartWindow>(value)});
+    try {
+      host_.LaunchProgram(wine_test::ChildCommandLineFor(0));
+      ADD_FAILURE() << "the launch did not fail";
+    } catch (const host::RuntimeError& error) {
+      EXPECT_EQ(error.Number(), host::run_error::kInvalidProcedureCall);
+      EXPECT_EQ(host_.LastSystemError(), ERROR_INVALID_PARAMETER);
+      EXPECT_NE(std::string(error.what()).find("start window " + std::to_string(value)),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(host_.LastLaunchedProcessId(), 0u);
+  }
   EXPECT_EQ(wine_test::OpenOwnRunningChild().get(), nullptr);
 }
 

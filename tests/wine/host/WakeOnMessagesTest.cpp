@@ -88,6 +88,27 @@ TEST(WakeOnMessagesTest, MessageSeenButNotTakenBeforeTheWaitStillEndsIt) {
   EXPECT_EQ(window.AppMessagesDispatched(), 1);
 }
 
+// The same on a host that has served a run, whose last pump looked at the queue last:
+// each launch starts with the whole queue looked at again, or the message the caller's
+// code peeked at between the runs would wait until the program's end.
+TEST(WakeOnMessagesTest, MessageSeenBetweenTwoRunsEndsTheNextRunsFirstWait) {
+  Win32Host host(Waking(true));
+  wine_test::CountingWindow window;
+  {
+    RunningChild first(host, L"wake_first_run");
+    ASSERT_EQ(host.WaitForSingleObject(first.Handle(), 100), WAIT_TIMEOUT);
+    host.PumpEvents();
+  }
+  window.PostWmApp();
+  MSG seen;
+  ASSERT_TRUE(::PeekMessageW(&seen, nullptr, 0, 0, PM_NOREMOVE));
+  RunningChild second(host, L"wake_second_run");
+  EXPECT_EQ(host.WaitForSingleObject(second.Handle(), kLongerThanTheChild), WAIT_TIMEOUT);
+  EXPECT_TRUE(second.StillRuns());
+  host.PumpEvents();
+  EXPECT_EQ(window.AppMessagesDispatched(), 1);
+}
+
 TEST(WakeOnMessagesTest, ProgramThatHasEndedComesBeforeWaitingMessages) {
   Win32Host host(Waking(true));
   wine_test::CountingWindow window;
@@ -102,9 +123,9 @@ TEST(WakeOnMessagesTest, ProgramThatHasEndedComesBeforeWaitingMessages) {
   host.PumpEvents();
 }
 
-// A wake-up's pump need not empty the queue, but the waits that follow end at once while
-// any of a burst is left: a wait that slept with messages waiting would outlast the
-// child. Once the burst is taken, the wait sleeps whole intervals again.
+// A wake-up's pump takes the whole burst in one pass (one wait for all of it, not one per
+// message), and a wait that slept with messages waiting would outlast the child. Once the
+// burst is taken, the wait sleeps whole intervals again.
 TEST(WakeOnMessagesTest, BurstIsTakenWholeBeforeTheWaitSleepsAgain) {
   constexpr int kBurst = 5;
   constexpr DWORD kInterval = 400;
@@ -121,7 +142,7 @@ TEST(WakeOnMessagesTest, BurstIsTakenWholeBeforeTheWaitSleepsAgain) {
     ++wakeUps;
   }
   EXPECT_EQ(window.AppMessagesDispatched(), kBurst);
-  EXPECT_LE(wakeUps, kBurst) << "a wake-up whose pump took nothing";
+  EXPECT_EQ(wakeUps, 1) << "the burst cost a wait per message";
   for (int wait = 0; wait < 2; ++wait) {
     SCOPED_TRACE(wait);
     const DWORD start = ::GetTickCount();
