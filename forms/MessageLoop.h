@@ -1,6 +1,12 @@
-// The one way this program handles a thread message, shared by every message loop:
-// the outer loop that runs the program and the launchers' event pump. Sharing it means
-// no loop can skip the keyboard navigation of the forms (Tab, arrows, Enter).
+// The program's outer loop, and the keyboard navigation of the forms (Tab, arrows,
+// Enter) that every loop of the program asks first: the outer loop here, and the Win32
+// host's pump through its message filter (HostOptionsForForms), so that no loop skips it.
+//
+// WM_QUIT: the host's pump leaves one it takes for the caller's outer loop (it posts it
+// again), which is what a program of its own built on the host needs. In this program
+// none reaches a loop: it posts none (QuitFromOutside.h says why), and one that another
+// program posts is turned into a close of the forms by QuitFromOutside before any loop
+// sees it. RunMessageLoopUntil still ends on one, should it come some other way.
 #pragma once
 
 #include <windows.h>
