@@ -9,6 +9,7 @@
 #include "forms/MessageLoop.h"
 #include "forms/ThreadModes.h"
 #include "forms/Twips.h"
+#include "host/ScopeExit.h"
 #include "host/win32/WideText.h"
 #include "host/win32/WindowProperties.h"
 
@@ -190,10 +191,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 bool Form::QueryUnload(std::int16_t reason) {
   host::Boolean cancel = host::kFalse;
   ++queryUnloadsRunning_;
-  struct Uncount {
-    int& running;
-    ~Uncount() { --running; }
-  } uncount{queryUnloadsRunning_};
+  const host::ScopeExit uncount([this] { --queryUnloadsRunning_; });
   RaiseEvent(args_.onQueryUnload, cancel, reason);
   return cancel == host::kFalse;
 }

@@ -202,7 +202,9 @@ void WriteEndMessage(const ModuleState& state, host::Host& host, const host::Tex
 // unit would stay "running" with its timer live, and refuse every later call as busy.
 class RunHold {
  public:
-  explicit RunHold(ModuleState& state) : state_(state) {}
+  // Handed the status timer that the call has just started (state.timerId).
+  struct StartedTimer {};
+  RunHold(ModuleState& state, StartedTimer) : state_(state), timerOn_(true) {}
   ~RunHold() {
     ClearRunning();
     try {
@@ -243,7 +245,7 @@ class RunHold {
 
  private:
   ModuleState& state_;
-  bool timerOn_ = true;
+  bool timerOn_;
   bool running_ = false;
   bool waiting_ = false;
 };
@@ -274,7 +276,7 @@ host::Boolean RunWithTimer(const host::Text& commandLine, std::uint32_t waitMill
   ModuleState& state = MutableModuleState();
   host::Host& host = host::Current();
   // Declared before the handle: unwinding closes the handle before it stops the timer.
-  RunHold hold(state);
+  RunHold hold(state, RunHold::StartedTimer{});
 
   hold.MarkRunning();
   // The run time's error record, empty (Number 0) from its construction right before the

@@ -29,20 +29,20 @@ bool WriteDesktopDpi(DWORD dpi) {
 
 // The prefix's DPI for the processes started while it lives; the usual 96 afterwards,
 // which every other test takes for granted.
-class DesktopDpi {
+class ScopedDesktopDpi {
  public:
-  explicit DesktopDpi(int dpi) : set_(dpi != 0) {
+  explicit ScopedDesktopDpi(int dpi) : set_(dpi != 0) {
     if (set_) {
       EXPECT_TRUE(WriteDesktopDpi(static_cast<DWORD>(dpi))) << "LogPixels not written";
     }
   }
-  ~DesktopDpi() {
+  ~ScopedDesktopDpi() {
     if (set_) {
       EXPECT_TRUE(WriteDesktopDpi(kUsualDpi)) << "LogPixels not set back to 96";
     }
   }
-  DesktopDpi(const DesktopDpi&) = delete;
-  DesktopDpi& operator=(const DesktopDpi&) = delete;
+  ScopedDesktopDpi(const ScopedDesktopDpi&) = delete;
+  ScopedDesktopDpi& operator=(const ScopedDesktopDpi&) = delete;
 
  private:
   bool set_;
@@ -115,7 +115,7 @@ DWORD RunTestsInChild(const std::wstring& filter, const ChildRunSettings& settin
     ADD_FAILURE() << "this program's path is too long";
     return kNotRun;
   }
-  DesktopDpi dpi(settings.dpi);
+  ScopedDesktopDpi dpi(settings.dpi);
   ChildVariable dpiForChild(kDpiVariable, settings.dpi != 0 ? std::to_wstring(settings.dpi) : L"");
   DesktopTheme theme(settings.themeActive);
   ChildVariable themeForChild(

@@ -103,9 +103,9 @@ const ColourScheme* SchemeNamed(const std::wstring& name) {
 
 // The scheme on this process's windows (the system's colours change for the whole
 // session, so the ones before are put back when this ends).
-class SchemeOnThisSession {
+class ScopedScheme {
  public:
-  explicit SchemeOnThisSession(const ColourScheme& scheme) {
+  explicit ScopedScheme(const ColourScheme& scheme) {
     for (const SchemeColour& c : scheme.colours) {
       elements_.push_back(c.element);
       wanted_.push_back(c.colour);
@@ -113,11 +113,11 @@ class SchemeOnThisSession {
     }
     set_ = Apply(wanted_);
   }
-  ~SchemeOnThisSession() {
+  ~ScopedScheme() {
     if (set_) Apply(before_);
   }
-  SchemeOnThisSession(const SchemeOnThisSession&) = delete;
-  SchemeOnThisSession& operator=(const SchemeOnThisSession&) = delete;
+  ScopedScheme(const ScopedScheme&) = delete;
+  ScopedScheme& operator=(const ScopedScheme&) = delete;
 
   // Every element has the scheme's colour now.
   bool Took() const {
@@ -311,7 +311,7 @@ class FrmTestColoursTest : public testing::Test {
   }
 
   bool themed_ = false;
-  std::optional<SchemeOnThisSession> scheme_;
+  std::optional<ScopedScheme> scheme_;
   std::optional<app::shell::frmTestWindow> window_;
   std::vector<HWND> controls_;
 };

@@ -48,17 +48,17 @@ class LongJapaneseFolder {
 };
 
 // Puts a folder first on this process's PATH until the owner goes.
-class FirstOnPath {
+class ScopedFirstOnPath {
  public:
-  explicit FirstOnPath(const std::wstring& folder) {
+  explicit ScopedFirstOnPath(const std::wstring& folder) {
     std::wstring path(32767, L'\0');
     path.resize(::GetEnvironmentVariableW(L"PATH", &path[0], static_cast<DWORD>(path.size())));
     saved_ = path;
     ::SetEnvironmentVariableW(L"PATH", (folder + L";" + path).c_str());
   }
-  ~FirstOnPath() { ::SetEnvironmentVariableW(L"PATH", saved_.c_str()); }
-  FirstOnPath(const FirstOnPath&) = delete;
-  FirstOnPath& operator=(const FirstOnPath&) = delete;
+  ~ScopedFirstOnPath() { ::SetEnvironmentVariableW(L"PATH", saved_.c_str()); }
+  ScopedFirstOnPath(const ScopedFirstOnPath&) = delete;
+  ScopedFirstOnPath& operator=(const ScopedFirstOnPath&) = delete;
 
  private:
   std::wstring saved_;
@@ -74,7 +74,7 @@ TEST(CodePageTest, AFindWhosePathOverflowsTheBufferIsStillAFind) {
   const std::wstring name = L"runheld_probe.exe";
   LongJapaneseFolder folder(name);
   ASSERT_TRUE(folder.Created());
-  FirstOnPath onPath(folder.Path());
+  ScopedFirstOnPath onPath(folder.Path());
 
   std::string buffer = "runheld_probe.exe";
   std::int32_t found = 0;

@@ -15,14 +15,14 @@ using host::win32::LaunchSettings;
 using host::win32::UniqueHandle;
 
 // Puts launch settings on the installed host while it lives, the defaults back after.
-class LaunchSettingsFor {
+class ScopedLaunchSettings {
  public:
-  explicit LaunchSettingsFor(LaunchSettings settings) {
+  explicit ScopedLaunchSettings(LaunchSettings settings) {
     wine_test::InstalledHost().SetLaunchSettings(std::move(settings));
   }
-  ~LaunchSettingsFor() { wine_test::InstalledHost().SetLaunchSettings({}); }
-  LaunchSettingsFor(const LaunchSettingsFor&) = delete;
-  LaunchSettingsFor& operator=(const LaunchSettingsFor&) = delete;
+  ~ScopedLaunchSettings() { wine_test::InstalledHost().SetLaunchSettings({}); }
+  ScopedLaunchSettings(const ScopedLaunchSettings&) = delete;
+  ScopedLaunchSettings& operator=(const ScopedLaunchSettings&) = delete;
 };
 
 // What a timer saw inside the wait once the started program had exited and its own
@@ -47,7 +47,7 @@ void CALLBACK EndTheGrandchildOnceTheProgramHasGone(HWND, UINT, UINT_PTR, DWORD)
 
 TEST(SimpleProcessTreeTest, CallReturnsOnceTheProgramsWholeTreeHasEnded) {
   ResetModuleStateForTesting();
-  const LaunchSettingsFor wholeTree({.waitForProcessTree = true});
+  const ScopedLaunchSettings wholeTree({.waitForProcessTree = true});
   wine_test::ChildEvents grandchild(L"simple_tree");
   watch = Watch{&grandchild};
   host::Boolean result = host::kFalse;
