@@ -165,8 +165,11 @@ runner_program() {
 CONSUMER_TEST_TARGETS='^(gtest|gtest_main|runheld_(bench|child|desktop_keeper|win32_test_support|wine_[a-z_]+|native_[a-z_]+|e2e|fake_host|checked_calls|public_headers_alone|fuzzer))(\.exe)?: |(^|/)(tests|bench|googletest)/'
 CONSUMER_PROGRAM_TARGETS='^(Runheld|runheld_frmtest|runheld_forms|runheld_shell)(\.exe)?: |(^|/)(app|forms)/'
 
-stage_consumers() {
-  wine_enter mingw-i686
+# The consumers stage, one case a function; each says what it checks as it starts. What
+# the cases share (the README's snippets, the GoogleTest hiding, the add_subdirectory
+# project that a later case extends) is in CONSUMER_* globals that stage_consumers sets.
+
+consumers_names() {
   echo "-- every target of ours, the tests' too, has a name of the project's own"
   [ -f build/native/build.ninja ] || cmake --preset native >/dev/null
   local build
@@ -174,20 +177,13 @@ stage_consumers() {
     [ -z "$(not_our_names "$build")" ] || fail "$build has targets named as anyone's: $(not_our_names "$build" | tr '\n' ' ')"
   done
 
-  local snippets=build/readme-snippets
-  rm -rf "$snippets"
-  python3 scripts/tools/readme_snippets.py README.md "$snippets" \
-    install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt \
-    CMakeLists-fetchcontent.txt Main.cpp RunMain.cpp CMakeLists-run.txt StartMain.cpp \
-    CMakeLists-start.txt >/dev/null
+}
 
+consumers_library_alone() {
+  local snippets=$CONSUMER_SNIPPETS
+  local hideGTest=("${CONSUMER_HIDE_GTEST[@]}")
   echo "-- the library alone, as the README builds it: tests off, GoogleTest out of reach"
   CONSUMER_README_PREFIX=$(mktemp -d "$PWD/build/readme-prefix.XXXXXX")
-  local noGTest
-  noGTest=$(mktemp -d "$PWD/build/no-gtest.XXXXXX")
-  # Neither Debian's sources nor an installed package: without the tests, nothing looks.
-  # (Unused, and so not to be warned of, in a build without tests.)
-  local hideGTest=(--no-warn-unused-cli -DRUNHELD_GTEST_SOURCE="$noGTest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
   rm -rf build/gtest-hidden
   if cmake -S . -B build/gtest-hidden -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
        "${hideGTest[@]}" >build/gtest-hidden.log 2>&1; then
@@ -216,6 +212,10 @@ stage_consumers() {
     || fail "the installs with and without tests differ"
   rm -rf "$prefix32"
 
+}
+
+consumers_readme_program() {
+  local snippets=$CONSUMER_SNIPPETS
   echo "-- the README's program from its snippets, against that install, run under Wine"
   fill_in "$snippets/build-program.sh"
   local consumer=build/readme-program
@@ -232,8 +232,12 @@ stage_consumers() {
   check_runtime "$consumer/build/my_tool.exe" shared
   rm -rf "$consumer"
 
+}
+
+consumers_runner() {
+  local snippets=$CONSUMER_SNIPPETS
   echo "-- the README's runheld::Run program against that install and the 64-bit one, run under Wine"
-  consumer=build/readme-runner
+  local consumer=build/readme-runner
   runner_program "$consumer" "$snippets"
   (cd "$consumer" && bash -euo pipefail ../../"$snippets/build-program.sh") >/dev/null
   runner_checks mingw-i686 "$consumer/build/my_runner.exe"
@@ -256,8 +260,13 @@ stage_consumers() {
   wine_enter mingw-i686
   rm -rf "$consumer" "$prefix64" "$CONSUMER_README_PREFIX"
 
+}
+
+consumers_runner_subdirectory() {
+  local snippets=$CONSUMER_SNIPPETS
+  local hideGTest=("${CONSUMER_HIDE_GTEST[@]}")
   echo "-- the README's runheld::Run program taking these sources through add_subdirectory"
-  consumer=build/readme-runner-subdirectory
+  local consumer=build/readme-runner-subdirectory
   runner_program "$consumer" "$snippets"
   sed -i "s|^find_package(Runheld.*|add_subdirectory($PWD runheld)|" "$consumer/CMakeLists.txt"
   grep -q add_subdirectory "$consumer/CMakeLists.txt" || fail "the runner's snippet has no find_package line"
@@ -267,9 +276,14 @@ stage_consumers() {
   runner_checks mingw-i686 "$consumer/build/my_runner.exe"
   rm -rf "$consumer"
 
+}
+
+consumers_subdirectory() {
+  local snippets=$CONSUMER_SNIPPETS
+  local hideGTest=("${CONSUMER_HIDE_GTEST[@]}")
   echo "-- the README's program taking these sources through add_subdirectory, run under Wine"
   fill_in "$snippets/CMakeLists-subdirectory.txt"
-  consumer=build/readme-subdirectory
+  local consumer=$CONSUMER_SUBDIRECTORY
   rm -rf "$consumer"
   mkdir -p "$consumer"
   # With targets of its own named as our libraries were once named.
@@ -290,6 +304,10 @@ stage_consumers() {
   run_program mingw-i686 "$consumer/build/my_tool.exe"
   own_programs_run "$consumer/build/own"
 
+}
+
+consumers_own_export() {
+  local consumer=$CONSUMER_SUBDIRECTORY
   echo "-- the same project with a library of its own that links ours and installs its export"
   cat >>"$consumer/CMakeLists.txt" <<'CMAKE'
 add_library(my_units STATIC Units.cpp)
@@ -312,6 +330,11 @@ CMAKE
     [ -f "$consumer/installed/$file" ] || fail "with RUNHELD_INSTALL=ON, the install has no $file"
   done
 
+}
+
+consumers_fetchcontent() {
+  local snippets=$CONSUMER_SNIPPETS
+  local hideGTest=("${CONSUMER_HIDE_GTEST[@]}")
   echo "-- the README's program taking the source zip through FetchContent, run under Wine"
   local zips version
   zips=$(mktemp -d "$PWD/build/source-zip.XXXXXX")
@@ -335,6 +358,9 @@ CMAKE
   own_programs_run "$fetcher/build/own"
   rm -rf "$fetcher" "$zips"
 
+}
+
+consumers_toolchains() {
   echo "-- a program of its own against the package with each toolchain file it ships, run under Wine"
   local preset arch prefix toolchain name
   for preset in mingw-i686 mingw-x86_64; do
@@ -362,16 +388,49 @@ CMAKE
   done
   wine_enter mingw-i686
 
+}
+
+consumers_missing_component() {
+  local consumer=$CONSUMER_SUBDIRECTORY
   echo "-- find_package names a component that the package lacks"
   local finder=build/find-component
   rm -rf "$finder"
   mkdir -p "$finder"
   printf '%s\n' 'cmake_minimum_required(VERSION 3.23)' 'project(Finder LANGUAGES NONE)' \
     'find_package(Runheld CONFIG REQUIRED COMPONENTS simple nosuch)' >"$finder/CMakeLists.txt"
+  local said
   said=$(cmake -S "$finder" -B "$finder/build" -DCMAKE_PREFIX_PATH="$PWD/$consumer/installed" 2>&1) \
     && fail "find_package found a component that does not exist"
   grep -q 'no component nosuch here' <<<"$said" || fail "find_package did not name the component: $said"
-  rm -rf "$consumer" "$finder" "$snippets" "$noGTest"
+  rm -rf "$finder"
+}
+
+stage_consumers() {
+  wine_enter mingw-i686
+  CONSUMER_SNIPPETS=build/readme-snippets
+  rm -rf "$CONSUMER_SNIPPETS"
+  python3 scripts/tools/readme_snippets.py README.md "$CONSUMER_SNIPPETS" \
+    install-library.sh CMakeLists.txt build-program.sh CMakeLists-subdirectory.txt \
+    CMakeLists-fetchcontent.txt Main.cpp RunMain.cpp CMakeLists-run.txt StartMain.cpp \
+    CMakeLists-start.txt >/dev/null
+
+  # Neither Debian's sources nor an installed package: without the tests, nothing looks.
+  # (Unused, and so not to be warned of, in a build without tests.)
+  CONSUMER_NO_GTEST=$(mktemp -d "$PWD/build/no-gtest.XXXXXX")
+  CONSUMER_HIDE_GTEST=(--no-warn-unused-cli -DRUNHELD_GTEST_SOURCE="$CONSUMER_NO_GTEST"
+                       -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
+  CONSUMER_SUBDIRECTORY=build/readme-subdirectory
+  consumers_names
+  consumers_library_alone
+  consumers_readme_program
+  consumers_runner
+  consumers_runner_subdirectory
+  consumers_subdirectory
+  consumers_own_export
+  consumers_fetchcontent
+  consumers_toolchains
+  consumers_missing_component
+  rm -rf "$CONSUMER_SUBDIRECTORY" "$CONSUMER_SNIPPETS" "$CONSUMER_NO_GTEST"
 }
 
 stage_release() {
