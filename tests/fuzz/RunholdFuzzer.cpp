@@ -23,6 +23,7 @@
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
 #include "tests/support/CheckedCalls.h"
+#include "tests/support/FreshUnits.h"
 #include "tests/support/SeamFaults.h"
 
 namespace {
@@ -295,11 +296,9 @@ Fault ConsumeFault(FuzzedDataProvider& in, Call call) {
 class FuzzRun {
  public:
   FuzzRun() : scope_(fake_), calls_(fake_) {
-    ResetUnits();
     fake_.SetRunawayWaitLimit(kRunawayWaits);
     targets_ = MakeTargets(fake_);
   }
-  ~FuzzRun() { ResetUnits(); }
 
   void Play(FuzzedDataProvider& in) {
     ScriptHost(in);
@@ -322,11 +321,6 @@ class FuzzRun {
   }
 
  private:
-  static void ResetUnits() {
-    modRunholdSimple::ResetModuleStateForTesting();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-  }
-
   void ScriptHost(FuzzedDataProvider& in) {
     for (int i = in.ConsumeIntegralInRange<int>(0, 6); i > 0; --i) {
       const auto call =
@@ -441,6 +435,7 @@ class FuzzRun {
   }
 
   FakeHost fake_;
+  test_support::ScopedFreshUnits fresh_;
   host::ScopedCurrentHost scope_;
   CheckedCalls calls_;
   Targets targets_;

@@ -36,17 +36,13 @@ std::shared_ptr<FakeObject> MakeFromDesign(const app::ControlDesign& design,
 }  // namespace
 
 FormTest::FormTest() : scope_(fake) {
-  modRunholdSimple::ResetModuleStateForTesting();
-  modRunholdEnhanced::ResetModuleStateForTesting();
   fake.AddFileOnPath("Notepad.exe", kNotepadPath);
   fake.SetEveryPumpAction([this] { RunNextStep(); });
   BuildFormFromDesign();
   WireEvents();
 }
 
-// The enhanced unit's state outlives the fake; it must drop its references to our
-// controls before the next test installs its own.
-FormTest::~FormTest() { modRunholdEnhanced::ResetModuleStateForTesting(); }
+FormTest::~FormTest() = default;
 
 void FormTest::BuildFormFromDesign() {
   formWindow = fake.AddWindow();

@@ -18,6 +18,7 @@
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
 #include "tests/support/FakeHostChecks.h"
+#include "tests/support/FreshUnits.h"
 
 namespace form_test {
 
@@ -64,6 +65,7 @@ class FormTest : public ::testing::Test {
   std::vector<std::string> QuestionTitles() const;
 
   FakeHost fake;
+  test_support::ScopedFreshUnits fresh;
   std::shared_ptr<FakeObject> form;
   host::WindowHandle formWindow = 0;
   host::WindowHandle text1Window = 0;

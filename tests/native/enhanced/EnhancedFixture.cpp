@@ -41,17 +41,9 @@ StateSnapshot StateSnapshot::Take() {
                        TextsOf(state.messages), state.exitCode};
 }
 
-EnhancedTest::EnhancedTest() : scope_(fake) {
-  ResetModuleStateForTesting();
-  fake.SetSystemMessage(1400, kInvalidWindowText);
-  fake.SetSystemMessage(87, kInvalidParameterText);
-  fake.SetSystemMessage(6, kInvalidHandleText);
-  fake.SetSystemMessage(2, kFileNotFoundText);
-  fake.SetSystemMessage(8, kNotEnoughMemoryText);
-}
+EnhancedTest::EnhancedTest() : scope_(fake) { test_support::SeedSystemTexts(fake); }
 
-// The state outlives the fake; drop its references before the next test installs its own.
-EnhancedTest::~EnhancedTest() { ResetModuleStateForTesting(); }
+EnhancedTest::~EnhancedTest() = default;
 
 Form EnhancedTest::AddForm(bool visible) {
   const host::WindowHandle window = fake.AddWindow(visible);

@@ -15,6 +15,7 @@
 #include "host/fake/FakeHost.h"
 #include "launchers/modRunholdEnhancedForTesting.h"
 #include "tests/support/FakeHostChecks.h"
+#include "tests/support/FreshUnits.h"
 
 namespace enhanced_test {
 
@@ -86,6 +87,7 @@ class EnhancedTest : public ::testing::Test {
   std::vector<std::string> WindowWrites(host::WindowHandle window) const;
 
   FakeHost fake;
+  test_support::ScopedFreshUnits fresh;
   host::WindowHandle lastFormWindow = 0;  // of the form that AddForm made last
 
  private:
@@ -93,10 +95,10 @@ class EnhancedTest : public ::testing::Test {
 };
 
 // The texts the fake system gives for the codes the tests use.
-constexpr char kInvalidWindowText[] = "Invalid window handle.\r\n";
-constexpr char kInvalidParameterText[] = "The parameter is incorrect.\r\n";
-constexpr char kInvalidHandleText[] = "The handle is invalid.\r\n";
-constexpr char kFileNotFoundText[] = "File not found.\r\n";
-constexpr char kNotEnoughMemoryText[] = "Not enough memory resources are available.\r\n";
+using test_support::kFileNotFoundText;
+using test_support::kInvalidHandleText;
+using test_support::kInvalidParameterText;
+using test_support::kInvalidWindowText;
+using test_support::kNotEnoughMemoryText;
 
 }  // namespace enhanced_test

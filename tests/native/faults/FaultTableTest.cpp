@@ -17,6 +17,7 @@
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
 #include "tests/support/CheckedCalls.h"
+#include "tests/support/FreshUnits.h"
 #include "tests/support/SeamFaults.h"
 
 namespace {
@@ -61,21 +62,10 @@ std::string Lines(const std::vector<std::string>& lines) {
 // ---- One run on a fresh fake and fresh module state.
 
 struct FakeRun {
-  FakeRun() {
-    ResetUnits();
-    fake.SetSystemMessage(2, "File not found.\r\n");
-    fake.SetSystemMessage(5, "Access is denied.\r\n");
-    fake.SetSystemMessage(6, "The handle is invalid.\r\n");
-    fake.SetSystemMessage(87, "The parameter is incorrect.\r\n");
-  }
-  // The enhanced unit's state holds controls; drop them before the next run.
-  ~FakeRun() { ResetUnits(); }
-  static void ResetUnits() {
-    modRunholdSimple::ResetModuleStateForTesting();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-  }
+  FakeRun() { test_support::SeedSystemTexts(fake); }
 
   FakeHost fake;
+  test_support::ScopedFreshUnits fresh;
   host::ScopedCurrentHost scope{fake};
   CheckedCalls calls{fake};
 };

@@ -17,6 +17,7 @@
 #include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/support/FreshUnits.h"
 
 namespace {
 
@@ -74,11 +75,7 @@ Seen StateOf(Unit unit, std::optional<Call> call) {
 // One call of a unit on a fake that notes the unit's state at each of its host calls.
 class OrderRun {
  public:
-  explicit OrderRun(Unit unit) : unit_(unit) {
-    ResetUnits();
-    window = fake.AddWindow();
-  }
-  ~OrderRun() { ResetUnits(); }
+  explicit OrderRun(Unit unit) : unit_(unit) { window = fake.AddWindow(); }
 
   void Simple(const host::Text& commandLine) {
     Observe();
@@ -108,15 +105,12 @@ class OrderRun {
   }
 
   FakeHost fake;
+  test_support::ScopedFreshUnits fresh;
   host::WindowHandle window = 0;
   std::optional<host::Boolean> result;
   std::optional<std::int32_t> raised;
 
  private:
-  static void ResetUnits() {
-    modRunholdSimple::ResetModuleStateForTesting();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-  }
   void Observe() {
     seen_.clear();
     fake.SetCallObserver([this](Call call) { seen_.push_back(StateOf(unit_, call)); });

@@ -14,6 +14,7 @@
 #include "launchers/modRunholdEnhancedForTesting.h"
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
+#include "tests/support/FreshUnits.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ const Row kRows[] = {
 
 class PumpTrafficTest : public testing::TestWithParam<Row> {
  protected:
-  PumpTrafficTest() : installed_(fake_) {
-    modRunholdSimple::ResetModuleStateForTesting();
-    modRunholdEnhanced::ResetModuleStateForTesting();
-  }
+  PumpTrafficTest() : installed_(fake_) {}
 
   host::Boolean Call(Unit unit) {
     if (unit == Unit::kSimple) return modRunholdSimple::F_7_AB_1_RunholdSimple(u"Notepad.exe");
@@ -72,6 +70,7 @@ class PumpTrafficTest : public testing::TestWithParam<Row> {
   }
 
   FakeHost fake_;
+  test_support::ScopedFreshUnits fresh_;
 
  private:
   host::ScopedCurrentHost installed_;
