@@ -9,13 +9,13 @@
 namespace test_support {
 
 // The texts the fake system gives for those codes, as Windows words them.
-inline constexpr char kFileNotFoundText[] = "File not found.\r\n";                          // 2
-inline constexpr char kAccessDeniedText[] = "Access is denied.\r\n";                        // 5
-inline constexpr char kInvalidHandleText[] = "The handle is invalid.\r\n";                  // 6
+inline constexpr char kFileNotFoundText[] = "File not found.\r\n";          // 2
+inline constexpr char kAccessDeniedText[] = "Access is denied.\r\n";        // 5
+inline constexpr char kInvalidHandleText[] = "The handle is invalid.\r\n";  // 6
 inline constexpr char kNotEnoughMemoryText[] =
-    "Not enough memory resources are available.\r\n";                                        // 8
-inline constexpr char kInvalidParameterText[] = "The parameter is incorrect.\r\n";         // 87
-inline constexpr char kInvalidWindowText[] = "Invalid window handle.\r\n";                 // 1400
+    "Not enough memory resources are available.\r\n";                               // 8
+inline constexpr char kInvalidParameterText[] = "The parameter is incorrect.\r\n";  // 87
+inline constexpr char kInvalidWindowText[] = "Invalid window handle.\r\n";          // 1400
 
 inline void SeedSystemTexts(host::fake::FakeHost& fake) {
   fake.SetSystemMessage(2, kFileNotFoundText);
