@@ -70,15 +70,7 @@ void ExpectNoListSplitsOtherwiseThroughTheAnsiCommandLine() {
         }
         continue;
       }
-      const Text line = host::CommandLineFromArguments(FromWide(program), arguments);
-      ASSERT_EQ(wine_test::RunThrough(host, line), WAIT_OBJECT_0);
-      const wine_test::Report report = wine_test::ParseReport(file.Entries());
-      std::vector<std::wstring> expected = {program};
-      for (const Text& argument : arguments) expected.push_back(ToWide(argument));
-      EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
-      EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
-      EXPECT_EQ(report.splitByAnsiRunTime, wine_test::ThroughAnsiCodePage(expected))
-          << "GetCommandLineA";
+      wine_test::ExpectChildSplitsAsGiven(host, file, arguments);
     }
   }
   // Every code page that the suites run under has characters that it turns into a quote

@@ -1,6 +1,11 @@
 #include "tests/wine/ChildReport.h"
 
+#include <gtest/gtest.h>
+
+#include "host/CommandLine.h"
 #include "host/win32/UniqueHandle.h"
+#include "host/win32/WideText.h"
+#include "tests/wine/WineFixture.h"
 
 namespace wine_test {
 
@@ -75,6 +80,19 @@ DWORD RunThrough(host::win32::Win32Host& host, const host::Text& commandLine, DW
   const DWORD result = host.WaitForSingleObject(process, milliseconds);
   host.CloseHandle(process);
   return result;
+}
+
+void ExpectChildSplitsAsGiven(host::win32::Win32Host& host, const ReportFile& file,
+                              const std::vector<host::Text>& arguments) {
+  const std::wstring program = ChildPath();
+  const host::Text line = host::CommandLineFromArguments(host::win32::FromWide(program), arguments);
+  ASSERT_EQ(RunThrough(host, line), WAIT_OBJECT_0);
+  const Report report = ParseReport(file.Entries());
+  std::vector<std::wstring> expected = {program};
+  for (const host::Text& argument : arguments) expected.push_back(host::win32::ToWide(argument));
+  EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
+  EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
+  EXPECT_EQ(report.splitByAnsiRunTime, ThroughAnsiCodePage(expected)) << "GetCommandLineA";
 }
 
 }  // namespace wine_test

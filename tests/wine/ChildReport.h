@@ -51,4 +51,11 @@ std::vector<std::wstring> ThroughAnsiCodePage(const std::vector<std::wstring>& t
 DWORD RunThrough(host::win32::Win32Host& host, const host::Text& commandLine,
                  DWORD milliseconds = 20000);
 
+// The child's path and `arguments` (its "report" and the report file first) quoted by
+// host::CommandLineFromArguments and run through `host`: the child must split the line
+// as given (CommandLineToArgvW, its C run time) and as the code page writes it (its split
+// of GetCommandLineA). Fails the test where it does not.
+void ExpectChildSplitsAsGiven(host::win32::Win32Host& host, const ReportFile& file,
+                              const std::vector<host::Text>& arguments);
+
 }  // namespace wine_test

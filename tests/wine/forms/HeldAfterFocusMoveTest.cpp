@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "host/win32/UniqueHandle.h"
+#include "tests/win32support/MouseInput.h"
 #include "tests/wine/OwnFormTest.h"
 #include "tests/wine/WineFixture.h"
 
@@ -38,16 +39,6 @@ HWND WindowInFrontOf(DWORD processId) {
   return owner == processId ? front : nullptr;
 }
 
-// Absolute mouse coordinates run from 0 to 65535 across the primary screen.
-INPUT MouseAt(POINT point, DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>(point.x * 65536LL / ::GetSystemMetrics(SM_CXSCREEN));
-  input.mi.dy = static_cast<LONG>(point.y * 65536LL / ::GetSystemMetrics(SM_CYSCREEN));
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  return input;
-}
-
 // Where on the window's title bar the window says `hit` is.
 POINT TitleBarPointWhere(HWND window, LRESULT hit) {
   RECT place{};
@@ -67,7 +58,7 @@ GUITHREADINFO StateOf(DWORD thread) {
 }
 
 void SendMouse(POINT point, DWORD flags) {
-  INPUT input[] = {MouseAt(point, 0), MouseAt(point, flags)};
+  INPUT input[] = {win32_test::MouseInputAt(point, 0), win32_test::MouseInputAt(point, flags)};
   ::SendInput(flags == 0 ? 1 : 2, input, sizeof(INPUT));
 }
 

@@ -97,22 +97,12 @@ TEST(DefaultBoxOwnerTest, WhileAStartedProgramIsActiveTheCallersWindowOwnsTheBox
 }
 
 TEST_F(LaunchSettingsTest, ArgumentsArriveExactlyAsGiven) {
-  const std::wstring program = wine_test::ChildPath();
   for (const test_support::QuotingCase& c : test_support::QuotingCases()) {
     SCOPED_TRACE(c.what);
     ReportFile file;
     std::vector<Text> arguments = {u"report", FromWide(file.Path())};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    const Text line = host::CommandLineFromArguments(FromWide(program), arguments);
-    ASSERT_EQ(RunThrough(host_, line), WAIT_OBJECT_0);
-
-    const Report report = ParseReport(file.Entries());
-    std::vector<std::wstring> expected = {program};
-    for (const Text& argument : arguments) expected.push_back(ToWide(argument));
-    EXPECT_EQ(report.splitBySystem, expected) << "CommandLineToArgvW";
-    EXPECT_EQ(report.splitByRunTime, expected) << "the C run time";
-    EXPECT_EQ(report.splitByAnsiRunTime, wine_test::ThroughAnsiCodePage(expected))
-        << "GetCommandLineA";
+    wine_test::ExpectChildSplitsAsGiven(host_, file, arguments);
   }
 }
 
