@@ -110,4 +110,21 @@ CpuTime ProcessCpuTime() {
   return {(hundreds(kernel) + hundreds(user)) * 100, false};
 }
 
+CpuSpan::CpuSpan() {
+  // The cheapest of three back-to-back readings: the others met a scheduler's turn.
+  constexpr int kTries = 3;
+  start_ = ProcessCpuTime();
+  for (int i = 0; i < kTries; ++i) {
+    const CpuTime next = ProcessCpuTime();
+    const std::uint64_t cost = next.nanoseconds - start_.nanoseconds;
+    if (i == 0 || cost < readingCost_) readingCost_ = cost;
+    start_ = next;
+  }
+}
+
+std::uint64_t CpuSpan::Nanoseconds() const {
+  const std::uint64_t spent = ProcessCpuTime().nanoseconds - start_.nanoseconds;
+  return spent > readingCost_ ? spent - readingCost_ : 0;
+}
+
 }  // namespace bench

@@ -18,4 +18,19 @@ struct CpuTime {
 };
 CpuTime ProcessCpuTime();
 
+// The CPU this process spends from its construction on, less what reading it costs: a
+// reading opens a file per thread, which a process with a hundred threads pays for in
+// its own figure (about 1 ms a reading there under Wine).
+class CpuSpan {
+ public:
+  CpuSpan();
+  std::uint64_t Nanoseconds() const;
+  bool Fine() const { return start_.fine; }
+  std::uint64_t ReadingCost() const { return readingCost_; }
+
+ private:
+  CpuTime start_{};
+  std::uint64_t readingCost_ = 0;
+};
+
 }  // namespace bench

@@ -76,19 +76,18 @@ CpuRun MeasureCpu(Subjects& subjects, const CpuWay& way, Traffic traffic,
   if (traffic != Traffic::kNone) poster = std::make_unique<Poster>(traffic);
   loopWakeUps = 0;
   const std::uint64_t waitsBefore = subjects.Host().waits;
-  const CpuTime cpuBefore = ProcessCpuTime();
+  const CpuSpan cpu;
   const std::int64_t start = NowTicks();
   const bool ended = way.run();
   const double wallMs = TicksToMs(NowTicks() - start);
-  const CpuTime cpuAfter = ProcessCpuTime();
+  const std::uint64_t spent = cpu.Nanoseconds();
   const std::uint64_t wakeUps = loopWakeUps + (subjects.Host().waits - waitsBefore);
   poster.reset();
   subjects.Host().PumpEvents();
   subjects.UseWakingWaits(false);
-  fine = fine && cpuBefore.fine;
+  fine = fine && cpu.Fine();
   if (!ended) return {-1.0, 0.0};
-  return {100.0 * (cpuAfter.nanoseconds - cpuBefore.nanoseconds) / 1e6 / wallMs,
-          static_cast<double>(wakeUps) * 1000.0 / wallMs};
+  return {100.0 * spent / 1e6 / wallMs, static_cast<double>(wakeUps) * 1000.0 / wallMs};
 }
 
 // Microseconds of CPU for each wake-up a second that a way adds to its baseline.

@@ -92,15 +92,17 @@ void MeasureEndToCallback(Table& table) {
 void MeasureCpuWithAHundred(Table& table) {
   constexpr int kPrograms = 100;
   constexpr DWORD kSpan = 5000;
+  std::uint64_t readingCost = 0;
   auto cpuShare = [&] {
-    const CpuTime before = ProcessCpuTime();
+    const CpuSpan cpu;
     const std::int64_t start = NowTicks();
     Loop(nullptr, kSpan, [] { return false; });
     const double wallMs = TicksToMs(NowTicks() - start);
-    const CpuTime after = ProcessCpuTime();
-    return (after.nanoseconds - before.nanoseconds) / 1e6 / wallMs * 100.0;
+    readingCost = cpu.ReadingCost();
+    return cpu.Nanoseconds() / 1e6 / wallMs * 100.0;
   };
   const double idle = cpuShare();
+  const std::uint64_t idleReadingCost = readingCost;
   std::vector<runheld::RunningProgram> programs;
   int started = 0;
   for (int i = 0; i < kPrograms; ++i) {
@@ -109,13 +111,18 @@ void MeasureCpuWithAHundred(Table& table) {
   }
   const double running = cpuShare();
   for (runheld::RunningProgram& program : programs) program.End();
-  const bool fine = ProcessCpuTime().fine;
+  const bool fine = CpuSpan().Fine();
+  auto readingNote = [](std::uint64_t cost) {
+    return Fixed(cost / 1e6, 2) + " ms a reading taken off";
+  };
   table.Add({"CPU of the loop's process, 5 s", "idle message loop", 1, Fixed(idle, 3) + " %", "",
-             "", "", "", fine ? "schedstat" : "GetProcessTimes (20 ms steps)"});
+             "", "", "",
+             std::string(fine ? "schedstat" : "GetProcessTimes (20 ms steps)") + "; " +
+                 readingNote(idleReadingCost)});
   table.Add({"CPU of the loop's process, 5 s",
              "the same with " + std::to_string(started) + " programs of runheld::Start running", 1,
              Fixed(running, 3) + " %", "", "", "idle message loop", Ratio(running, idle),
-             "goal: within 2x of the idle loop"});
+             "goal: within 2x of the idle loop; " + readingNote(readingCost)});
 }
 
 void MeasureFootprint(Table& table) {

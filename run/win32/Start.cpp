@@ -201,6 +201,17 @@ LRESULT CALLBACK EndedWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The result is there: the owner may take it, and the starting thread hears of it at
+// once, in the order the runs ended. Called before the run's own handles and pipes are
+// given back, so that the callback does not wait for that; the owner waits for this
+// thread before it goes, so the state is still there.
+void Announce(RunningProgram::State& state) {
+  const bool post =
+      state.processId != 0 && state.window != nullptr && state.command.load() != Command::kLeave;
+  state.ready.store(true, std::memory_order_release);
+  if (post) ::PostMessageW(state.window, kEndedMessage, state.id, 0);
+}
+
 void Drive(RunningProgram::State& state) {
   MSG message;
   // Its queue, so that a command posted from now on wakes its waits.
@@ -217,6 +228,7 @@ void Drive(RunningProgram::State& state) {
   ::SetEvent(state.started.get());
   detail::Drive(system, run, state.options.onTimeout, [&] { return state.command.load(); });
   if (state.processId != 0) state.result = std::move(run.Result());
+  Announce(state);
 }
 
 DWORD WINAPI ProgramThread(void* parameter) {
@@ -226,18 +238,14 @@ DWORD WINAPI ProgramThread(void* parameter) {
   } catch (...) {
     // std::bad_alloc. What was started is given back as the run unwound; nothing more
     // can be said than that the wait failed.
-    state.result.outcome = state.processId != 0 ? Outcome::kCancelled : Outcome::kNotStarted;
-    state.result.problem = state.processId != 0 ? Problem::kWait : Problem::kProgram;
-    state.result.systemError = ERROR_NOT_ENOUGH_MEMORY;
+    if (!state.ready.load()) {
+      state.result.outcome = state.processId != 0 ? Outcome::kCancelled : Outcome::kNotStarted;
+      state.result.problem = state.processId != 0 ? Problem::kWait : Problem::kProgram;
+      state.result.systemError = ERROR_NOT_ENOUGH_MEMORY;
+      ::SetEvent(state.started.get());
+      Announce(state);
+    }
   }
-  const bool announce =
-      state.processId != 0 && state.window != nullptr && state.command.load() != Command::kLeave;
-  ::SetEvent(state.started.get());
-  state.ready.store(true, std::memory_order_release);
-  // Posted at once, so that the callbacks come in the order the runs ended and the
-  // callback waits for nothing more; the owner waits for this thread before it goes, so
-  // the state is still there.
-  if (announce) ::PostMessageW(state.window, kEndedMessage, state.id, 0);
   ::SetEvent(state.done.get());
   return 0;
 }
@@ -246,7 +254,7 @@ DWORD WINAPI ProgramThread(void* parameter) {
 
 RunningProgram::State::~State() {
   if (thread) {
-    if (::WaitForSingleObject(done.get(), 0) != WAIT_OBJECT_0) Ask(Command::kLeave);
+    if (!ready.load(std::memory_order_acquire)) Ask(Command::kLeave);
     ::WaitForSingleObject(thread.get(), INFINITE);
   }
   if (queue) queue->Remove(id);

@@ -107,7 +107,8 @@ bool Win32Program::End(bool tree) {
 
 std::optional<std::uint32_t> Win32Program::ExitCode() {
   DWORD code = 0;
-  if (::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0 ||
+  // A tree that has ended holds the program's end too.
+  if ((!ended_ && ::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) ||
       !::GetExitCodeProcess(process_.get(), &code)) {
     return std::nullopt;
   }
