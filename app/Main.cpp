@@ -7,7 +7,7 @@
 
 #include <exception>
 
-#include "app/form/AppTitle.h"
+#include "app/frmtest/AppTitle.h"
 #include "app/shell/frmTestWindow.h"
 #include "forms/CallbackGuard.h"
 #include "forms/EventHandlers.h"

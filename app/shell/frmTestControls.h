@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "app/form/frmTestDesign.h"
+#include "app/frmtest/frmTestDesign.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "host/Text.h"

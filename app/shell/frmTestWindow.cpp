@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ResourceIds.h"
-#include "app/form/frmTestWiring.h"
+#include "app/frmtest/frmTestWiring.h"
 #include "app/shell/frmTestControls.h"
 
 namespace app::shell {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/form/frmTestHandlers.h"
+#include "app/frmtest/frmTestHandlers.h"
 #include "forms/Form.h"
 
 namespace app::shell {

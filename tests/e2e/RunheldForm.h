@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/form/frmTestDesign.h"
+#include "app/frmtest/frmTestDesign.h"
 
 namespace e2e {
 

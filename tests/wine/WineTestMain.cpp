@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/form/AppTitle.h"
+#include "app/frmtest/AppTitle.h"
 #include "forms/HostOptions.h"
 #include "host/Host.h"
 #include "tests/wine/WineFixture.h"

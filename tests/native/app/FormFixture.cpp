@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/form/frmTestDesign.h"
-#include "app/form/frmTestWiring.h"
+#include "app/frmtest/frmTestDesign.h"
+#include "app/frmtest/frmTestWiring.h"
 #include "host/UnloadReason.h"
 #include "launchers/modRunholdEnhanced.h"
 #include "launchers/modRunholdEnhancedForTesting.h"

@@ -1,5 +1,5 @@
 // The test form on the fake host: its controls built from the form's own design table,
-// its events wired to the handlers by the program's own wiring (app/form/frmTestWiring.h),
+// its events wired to the handlers by the program's own wiring (app/frmtest/frmTestWiring.h),
 // fresh module state of both units, and Notepad on the search path. Tests act as the user
 // does (clicks, a close) and script what happens inside the launchers' waits as steps of
 // the pump.
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form/frmTestHandlers.h"
+#include "app/frmtest/frmTestHandlers.h"
 #include "host/fake/FakeControls.h"
 #include "host/fake/FakeHost.h"
 #include "tests/support/FakeHostChecks.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/form/frmTestDesign.h"
+#include "app/frmtest/frmTestDesign.h"
 #include "app/shell/frmTestWindow.h"
 #include "launchers/modRunholdSimple.h"
 #include "tests/win32support/HeldShift.h"

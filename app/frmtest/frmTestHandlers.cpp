@@ -1,4 +1,4 @@
-#include "app/form/frmTestHandlers.h"
+#include "app/frmtest/frmTestHandlers.h"
 
 #include <initializer_list>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/form/AppTitle.h"
+#include "app/frmtest/AppTitle.h"
 #include "host/Host.h"
 #include "host/UnloadReason.h"
 #include "host/Variant.h"

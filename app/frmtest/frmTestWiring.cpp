@@ -1,10 +1,10 @@
-#include "app/form/frmTestWiring.h"
+#include "app/frmtest/frmTestWiring.h"
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
-#include "app/form/frmTestDesign.h"
+#include "app/frmtest/frmTestDesign.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/form/frmTestHandlers.h"
+#include "app/frmtest/frmTestHandlers.h"
 #include "host/Object.h"
 #include "host/Text.h"
 
