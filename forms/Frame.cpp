@@ -1,5 +1,7 @@
 #include "forms/Frame.h"
 
+#include "forms/DisabledCaption.h"
+
 namespace forms {
 namespace {
 
@@ -36,6 +38,17 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ::FillRect(reinterpret_cast<HDC>(wParam), &area, ::GetSysColorBrush(COLOR_BTNFACE));
       return 1;
     }
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      if (SystemEmbossesCaption(Window())) return PaintDisabled(message, wParam);
+      break;
+    case WM_ENABLE:
+    case WM_UPDATEUISTATE: {
+      // The classic group box repaints itself at once here, embossed, past WM_PAINT.
+      const LRESULT result = CallSystemProc(message, wParam, lParam);
+      if (SystemEmbossesCaption(Window())) ::InvalidateRect(Window(), nullptr, FALSE);
+      return result;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       // The controls inside are drawn as on the form: the scheme's text on the face.
@@ -45,6 +58,15 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CallSystemProc(message, wParam, lParam);
+}
+
+LRESULT Frame::PaintDisabled(UINT message, WPARAM wParam) {
+  PAINTSTRUCT paint{};
+  HDC dc = message == WM_PAINT ? ::BeginPaint(Window(), &paint) : reinterpret_cast<HDC>(wParam);
+  CallSystemProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  RedrawDisabledCaption(Window(), dc, CaptionLayout::GroupBox);
+  if (message == WM_PAINT) ::EndPaint(Window(), &paint);
+  return 0;
 }
 
 }  // namespace forms

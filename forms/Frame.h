@@ -30,6 +30,9 @@ class Frame final : public Control, public ControlContainer {
 
  private:
   Frame(ControlContainer& container, const FrameCreateArgs& args);
+  // WM_PAINT or WM_PRINTCLIENT (its DC in `wParam`) of a frame whose caption the system
+  // would emboss: the system's painting with the caption redrawn over it.
+  LRESULT PaintDisabled(UINT message, WPARAM wParam);
 
   ChildControls children_;
 };

@@ -1,5 +1,8 @@
 #include "forms/OptionButton.h"
 
+#include <commctrl.h>
+
+#include "forms/DisabledCaption.h"
 #include "forms/EventHandlers.h"
 
 namespace forms {
@@ -52,6 +55,19 @@ void OptionButton::OnCommand(WORD notification) {
   if (notification != BN_CLICKED) return;
   // The system checked the button; a click on the selected one changes nothing.
   if (::SendMessageW(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED) Select();
+}
+
+std::optional<LRESULT> OptionButton::OnNotify(const NMHDR& notification) {
+  if (notification.code != NM_CUSTOMDRAW) return std::nullopt;
+  const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(notification);
+  if (!SystemEmbossesCaption(Window())) return CDRF_DODEFAULT;
+  // The system draws the glyph and the embossed caption first; the focus rectangle,
+  // after this, stays the system's.
+  if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYPOSTPAINT;
+  if (draw.dwDrawStage == CDDS_POSTPAINT) {
+    RedrawDisabledCaption(Window(), draw.hdc, CaptionLayout::OptionButton);
+  }
+  return CDRF_DODEFAULT;
 }
 
 void OptionButton::Select() {

@@ -30,6 +30,8 @@ class OptionButton final : public Control {
   std::optional<host::Variant> GetKindProperty(const host::Text& name) override;
   bool SetKindProperty(const host::Text& name, const host::Variant& value) override;
   void OnCommand(WORD notification) override;
+  // Without a theme, a disabled button's caption in the scheme's disabled-text colour.
+  std::optional<LRESULT> OnNotify(const NMHDR& notification) override;
 
  private:
   OptionButton(ControlContainer& container, OptionButtonCreateArgs args);

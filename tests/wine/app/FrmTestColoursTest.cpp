@@ -162,6 +162,7 @@ struct CaptionInk {
   std::vector<POINT> pixels;
   RECT bounds{};
   double contrast = 1.0;
+  DWORD background = 0;
 };
 
 CaptionInk InkOf(HWND window, const std::vector<DWORD>& blank, const std::vector<DWORD>& painted) {
@@ -187,6 +188,7 @@ CaptionInk InkOf(HWND window, const std::vector<DWORD>& blank, const std::vector
       std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
         return a.second < b.second;
       })->first;
+  ink.background = background;
   for (const POINT& p : changed.pixels) {
     const DWORD colour = painted[static_cast<std::size_t>(p.y) * client.right + p.x];
     if (colour == background) continue;
@@ -233,6 +235,57 @@ testing::AssertionResult ClearOfTheEdges(HWND window, const CaptionInk& ink) {
          << "the ink (" << ink.bounds.left << ", " << ink.bounds.top << ") to (" << ink.bounds.right
          << ", " << ink.bounds.bottom << ") touches the edge of " << client.right << " x "
          << client.bottom;
+}
+
+// 0x00RRGGBB, as the paintings hold it, of a system colour.
+DWORD PaintedColour(int element) {
+  const COLORREF colour = ::GetSysColor(element);
+  return (static_cast<DWORD>(GetRValue(colour)) << 16) |
+         (static_cast<DWORD>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// The ink's pixels in the colour given, in a blend of it and the background (a font
+// smoothed at a high DPI), and in any other.
+struct InkColours {
+  int inColour = 0;
+  int blended = 0;
+  int otherwise = 0;
+};
+
+InkColours CountInk(HWND window, const CaptionInk& ink, DWORD colour) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const std::vector<DWORD> painted = wine_test::Painted(window);
+  auto between = [&](DWORD value, int shift) {
+    const DWORD a = (colour >> shift) & 0xFF;
+    const DWORD b = (ink.background >> shift) & 0xFF;
+    const DWORD v = (value >> shift) & 0xFF;
+    return v >= (std::min)(a, b) && v <= (std::max)(a, b);
+  };
+  InkColours counts;
+  for (const POINT& p : ink.pixels) {
+    const DWORD value = painted[static_cast<std::size_t>(p.y) * client.right + p.x];
+    if (value == colour) {
+      ++counts.inColour;
+    } else if (between(value, 16) && between(value, 8) && between(value, 0)) {
+      ++counts.blended;
+    } else {
+      ++counts.otherwise;
+    }
+  }
+  return counts;
+}
+
+std::string Bounds(const CaptionInk& ink) {
+  std::ostringstream text;
+  text << "(" << ink.bounds.left << ", " << ink.bounds.top << ") to (" << ink.bounds.right << ", "
+       << ink.bounds.bottom << ")";
+  return text.str();
+}
+
+bool SamePixels(const std::vector<POINT>& one, const std::vector<POINT>& other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                    [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; });
 }
 
 // A control of the same class, style, text, font and size in a plain window of the
@@ -374,6 +427,41 @@ TEST_F(FrmTestColoursTest, ACommandButtonsCaptionKeepsItsMarginInsideTheFocusRec
   EXPECT_EQ(buttons, 2);
 }
 
+// Without a theme the system draws a disabled caption in the scheme's disabled-text
+// colour, where the enabled one would be: not embossed in the 3-D colours, which a
+// high-contrast scheme makes the same as the text's. (The theme draws its own.)
+TEST_F(FrmTestColoursTest, ADisabledCaptionIsInTheDisabledTextColourWhereTheEnabledOneIs) {
+  if (themed_) GTEST_SKIP() << "the theme draws disabled captions in its own colours";
+  const DWORD grayText = PaintedColour(COLOR_GRAYTEXT);
+  int checked = 0;
+  for (HWND control : controls_) {
+    const std::wstring caption = wine_test::WindowTextOf(control);
+    if (caption.empty() || ::IsWindowEnabled(control) != FALSE) continue;
+    SCOPED_TRACE(Utf8(caption));
+    ++checked;
+    const CaptionInk disabled = CaptionInkOf(control);
+    const InkColours disabledColours = CountInk(control, disabled, grayText);
+    EXPECT_GT(disabledColours.inColour, 0) << "no ink in the disabled-text colour";
+    EXPECT_GT(disabledColours.inColour, disabledColours.blended);
+    EXPECT_EQ(disabledColours.otherwise, 0) << "ink in other colours than the disabled text's";
+
+    ::EnableWindow(control, TRUE);
+    const CaptionInk enabled = CaptionInkOf(control);
+    const InkColours enabledColours = CountInk(control, enabled, grayText);
+    ::EnableWindow(control, FALSE);
+    EXPECT_EQ(enabledColours.inColour, 0) << "the enabled caption is in the disabled-text colour";
+    // The same text in the same place, cut off and underlined the same. (A frame's line
+    // crosses its caption and hides what ink has the line's colour, which differs
+    // between the two.)
+    if (wine_test::KindOfWindow(control) != WindowKind::OptionButton) continue;
+    EXPECT_TRUE(SamePixels(disabled.pixels, enabled.pixels))
+        << disabled.pixels.size() << " pixels of ink disabled, in " << Bounds(disabled) << "; "
+        << enabled.pixels.size() << " enabled, in " << Bounds(enabled);
+  }
+  // The frame of ways to pass and its two option buttons.
+  EXPECT_EQ(checked, 3);
+}
+
 // Each scheme with the theme on and off, at each DPI, in a child of its own; this
 // process keeps the rig's colours, 96 DPI and theme.
 TEST(FrmTestInEveryScheme, EveryCaptionIsReadable) {
@@ -384,7 +472,12 @@ TEST(FrmTestInEveryScheme, EveryCaptionIsReadable) {
         child.dpi = dpi;
         child.themeActive = themeActive;
         child.colourScheme = scheme.name;
-        EXPECT_EQ(wine_test::RunTestsInChild(L"FrmTestColoursTest.*", child), 0u)
+        // A themed child would only skip the disabled captions, and its skip would mark
+        // this whole test skipped.
+        const wchar_t* filter = themeActive
+                                    ? L"FrmTestColoursTest.*:-FrmTestColoursTest.ADisabledCaption*"
+                                    : L"FrmTestColoursTest.*";
+        EXPECT_EQ(wine_test::RunTestsInChild(filter, child), 0u)
             << Utf8(scheme.name) << ", " << dpi << " DPI, theme " << (themeActive ? "on" : "off");
       }
     }
