@@ -47,14 +47,6 @@ RECT FocusRectangle(HTHEME theme, HDC dc, const NMCUSTOMDRAW& draw, bool isDefau
   return focus;
 }
 
-// The classic look's disabled caption, embossed by DrawState: the text at the place it
-// gives, `lp` the caption, `wp` the format.
-BOOL CALLBACK DrawCaptionText(HDC dc, LPARAM lp, WPARAM wp, int width, int height) {
-  RECT place{0, 0, width, height};
-  ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(lp), -1, &place, static_cast<UINT>(wp));
-  return TRUE;
-}
-
 }  // namespace
 
 std::shared_ptr<CommandButton> CommandButton::Create(ControlContainer& container,
@@ -127,9 +119,10 @@ void CommandButton::DrawCaptionAndFocus(const NMCUSTOMDRAW& draw) const {
     ::DrawThemeText(theme, dc, BP_PUSHBUTTON, ThemeState(draw, isDefault), caption.c_str(), length,
                     kCaptionFormat, 0, &place);
   } else if ((draw.uItemState & CDIS_DISABLED) != 0) {
-    ::DrawStateW(dc, nullptr, &DrawCaptionText, reinterpret_cast<LPARAM>(caption.c_str()),
-                 kCaptionFormat, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, DST_COMPLEX | DSS_DISABLED);
+    // Not embossed in the 3-D colours as DrawState does: a high-contrast scheme makes
+    // them the text's own, and disabled would look enabled.
+    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::DrawTextW(dc, caption.c_str(), length, &place, kCaptionFormat);
   } else {
     // The classic face moves its caption with it when pressed.
     if ((draw.uItemState & CDIS_SELECTED) != 0) ::OffsetRect(&place, 1, 1);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/shell/frmTestWindow.h"
+#include "host/ScopeExit.h"
 #include "host/win32/UniqueHandle.h"
 #include "tests/win32support/Screenshot.h"
 #include "tests/win32support/Utf8.h"
@@ -436,13 +437,23 @@ TEST_F(FrmTestColoursTest, ADisabledCaptionIsInTheDisabledTextColourWhereTheEnab
   int checked = 0;
   for (HWND control : controls_) {
     const std::wstring caption = wine_test::WindowTextOf(control);
-    if (caption.empty() || ::IsWindowEnabled(control) != FALSE) continue;
+    const WindowKind kind = wine_test::KindOfWindow(control);
+    // The form keeps its command buttons enabled: disabled here for the look.
+    const bool disabledHere =
+        kind == WindowKind::CommandButton && ::IsWindowEnabled(control) != FALSE;
+    if (caption.empty() || (::IsWindowEnabled(control) != FALSE && !disabledHere)) continue;
     SCOPED_TRACE(Utf8(caption));
     ++checked;
+    if (disabledHere) ::EnableWindow(control, FALSE);
+    const host::ScopeExit putBack([&] { ::EnableWindow(control, disabledHere ? TRUE : FALSE); });
     const CaptionInk disabled = CaptionInkOf(control);
     const InkColours disabledColours = CountInk(control, disabled, grayText);
     EXPECT_GT(disabledColours.inColour, 0) << "no ink in the disabled-text colour";
-    EXPECT_GT(disabledColours.inColour, disabledColours.blended);
+    // At a high DPI the smoothing's edge may be most of a small caption's ink, but its
+    // core is in the colour.
+    EXPECT_GE(disabledColours.inColour * 3, disabledColours.blended)
+        << disabledColours.inColour << " pixels in the colour, " << disabledColours.blended
+        << " blended";
     EXPECT_EQ(disabledColours.otherwise, 0) << "ink in other colours than the disabled text's";
 
     ::EnableWindow(control, TRUE);
@@ -453,13 +464,13 @@ TEST_F(FrmTestColoursTest, ADisabledCaptionIsInTheDisabledTextColourWhereTheEnab
     // The same text in the same place, cut off and underlined the same. (A frame's line
     // crosses its caption and hides what ink has the line's colour, which differs
     // between the two.)
-    if (wine_test::KindOfWindow(control) != WindowKind::OptionButton) continue;
+    if (kind == WindowKind::Frame) continue;
     EXPECT_TRUE(SamePixels(disabled.pixels, enabled.pixels))
         << disabled.pixels.size() << " pixels of ink disabled, in " << Bounds(disabled) << "; "
         << enabled.pixels.size() << " enabled, in " << Bounds(enabled);
   }
-  // The frame of ways to pass and its two option buttons.
-  EXPECT_EQ(checked, 3);
+  // The frame of ways to pass, its two option buttons and the two command buttons.
+  EXPECT_EQ(checked, 5);
 }
 
 // Each scheme with the theme on and off, at each DPI, in a child of its own; this
