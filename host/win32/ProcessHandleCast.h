@@ -1,4 +1,4 @@
-// Process handles cross the seam as integers of a handle's size.
+// Process handles cross the seam as integers of a handle's size (checked in Win32Host.cpp).
 #pragma once
 
 #include <windows.h>
