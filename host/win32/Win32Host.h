@@ -15,6 +15,10 @@
 struct HWND__;
 struct tagMSG;
 
+namespace host {
+class QueueLook;
+}  // namespace host
+
 namespace host::win32 {
 
 class LaunchedPrograms;
@@ -180,9 +184,8 @@ class Win32Host : public Host {
   Win32HostOptions options_;
   std::int32_t lastSystemError_ = 0;
   std::uint32_t lastLaunchedProcessId_ = 0;
-  // Our pump was the thread's latest look at its queue: what is still there, it could
-  // not take, and only what arrives after it may end a wait.
-  bool pumpLookedLast_ = false;
+  // Whether our pump was the thread's latest look at its queue, for the waking waits.
+  std::unique_ptr<QueueLook> queueLook_;
   std::unique_ptr<LaunchedPrograms> launched_;
 };
 

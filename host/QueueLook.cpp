@@ -1,0 +1,36 @@
+#include "host/QueueLook.h"
+
+namespace host {
+
+// The caller's code has run since any pump of ours (the previous run's last one): it may
+// have looked at messages without taking them, which only a look at the whole queue
+// sees, so the first wait of this run must end for them.
+void QueueLook::Launched() { pumpLookedLast_ = false; }
+
+void QueueLook::PumpFoundQueueEmpty() { pumpLookedLast_ = true; }
+
+// The quit is the outer loop's: the pump could not take it.
+void QueueLook::PumpLeftQuit() { pumpLookedLast_ = true; }
+
+// The pump returned before the queue was empty: what it left ends the next wait at once.
+void QueueLook::PumpMetTimerAgain() { pumpLookedLast_ = false; }
+
+// A paint that its window never validates is what the pump cannot take: it wakes no
+// further wait, unless a timer's handler may have posted something meanwhile.
+void QueueLook::PumpLeftOnlyUnvalidatedPaint(bool timersRan) { pumpLookedLast_ = !timersRan; }
+
+// The rest of a stream is left: it ends the next wait at once.
+void QueueLook::PumpSpentItsPass() { pumpLookedLast_ = false; }
+
+// A box runs a message loop of its own.
+void QueueLook::BoxShown() { pumpLookedLast_ = false; }
+
+// Asked once: the caller's code runs between this wait and the next, and may look at the
+// queue too.
+bool QueueLook::WaitBegins() {
+  const bool newsOnly = pumpLookedLast_;
+  pumpLookedLast_ = false;
+  return newsOnly;
+}
+
+}  // namespace host
