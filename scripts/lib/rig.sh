@@ -18,6 +18,59 @@ RIG_WINE_PREFIXES=
 
 rig_log() { printf '[rig] %s\n' "$*" >&2; }
 
+# One rig at a time in a checkout: its prefixes, desktops and their servers are found by
+# path under build/, so a second ./scripts/test, run or bench started meanwhile would stop
+# the first one's servers and remove its desktops. It waits instead. A script that one of
+# them starts (the tour's ./scripts/run) is part of it: RUNHELD_RIG_OWNER says whose.
+RIG_LOCK="$RIG_ROOT/build/rig.lock"
+RIG_OWNS_LOCK=
+
+# "<pid> <start time>" of a live process, so that a reused pid is not taken for its owner.
+rig_process_identity() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  echo "$1 $(sed 's/^.*) //' <<<"$stat" | cut -d' ' -f20)"
+}
+
+rig_claim() {
+  [ -z "$RIG_OWNS_LOCK" ] || return 0
+  local me owner pid said="" emptySince=""
+  me=$(rig_process_identity $$)
+  mkdir -p "$RIG_ROOT/build"
+  while :; do
+    if mkdir "$RIG_LOCK" 2>/dev/null; then
+      echo "$me" >"$RIG_LOCK/owner"
+      RIG_OWNS_LOCK=1
+      export RUNHELD_RIG_OWNER="$me"
+      return 0
+    fi
+    owner=$(cat "$RIG_LOCK/owner" 2>/dev/null || true)
+    [ -z "$owner" ] || [ "$owner" != "${RUNHELD_RIG_OWNER:-}" ] || return 0
+    pid=${owner%% *}
+    if [ -z "$owner" ]; then
+      # Being claimed this moment; a claim that never wrote its owner was cut short.
+      emptySince=${emptySince:-$SECONDS}
+      if [ $((SECONDS - emptySince)) -lt 5 ]; then sleep 0.2; continue; fi
+    elif [ "$(rig_process_identity "$pid" || true)" = "$owner" ]; then
+      if [ -z "$said" ]; then
+        rig_log "waiting: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)(pid $pid) is using this checkout's Wine prefixes and desktops"
+        said=1
+      fi
+      sleep 2
+      continue
+    fi
+    rig_log "an earlier run ended without giving the rig back${pid:+ (pid $pid)}: taking it over"
+    rm -rf "$RIG_LOCK"
+    emptySince=""
+  done
+}
+
+rig_release() {
+  [ -n "$RIG_OWNS_LOCK" ] || return 0
+  rm -rf "$RIG_LOCK"
+  RIG_OWNS_LOCK=
+}
+
 # Every Wine program of the rig, and every program those start, runs with the address
 # space laid out without randomization (setarch -R, which children inherit). Debian's
 # Wine has no preloader to reserve the addresses Wine must own, so Wine maps them once
@@ -97,8 +150,21 @@ rig_use_wine() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   case " $RIG_WINE_PREFIXES " in *" $prefix "*) return ;; esac
 
+  rig_claim
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  if ! wineserver -p 2>/dev/null; then
+    # A server is running already: our owner's when this script is part of its run,
+    # otherwise one that a run killed on the spot left behind.
+    if [ "${RUNHELD_RIG_OWNER:-}" = "$(cat "$RIG_LOCK/owner" 2>/dev/null)" ] &&
+      [ -z "$RIG_OWNS_LOCK" ]; then
+      :
+    else
+      rig_log "a Wine server left running in $WINEPREFIX by an earlier run: stopping it"
+      wineserver -k 2>/dev/null || true
+      wineserver -w 2>/dev/null || true
+      wineserver -p
+    fi
+  fi
   RIG_WINE_PREFIXES="$RIG_WINE_PREFIXES $prefix"
   # Warm the server up before anything else runs in it; a cold persistent server
   # has been seen to hang test discovery.
@@ -162,6 +228,7 @@ rig_stop() {
   done
   RIG_XVFB_PIDS=
   RIG_XVFB_PID=
+  rig_release
 }
 
 # rig_start_desktops <arch> <count> <runheld_desktop_keeper.exe>: desktops 0 … count-1 for the
