@@ -127,4 +127,11 @@ std::uint64_t CpuSpan::Nanoseconds() const {
   return spent > readingCost_ ? spent - readingCost_ : 0;
 }
 
+// Backed by the paging file, which is what INVALID_HANDLE_VALUE asks for here.
+ChildStamp::ChildStamp(const wchar_t* name)
+    : mapping_(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    sizeof(LONGLONG), name)),
+      view_(::MapViewOfFile(mapping_.get(), FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG))),
+      stamp_(static_cast<volatile LONGLONG*>(view_.get())) {}
+
 }  // namespace bench

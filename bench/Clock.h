@@ -1,8 +1,12 @@
-// Wall time from the performance counter, which every process of the machine shares, and
-// this process's CPU time.
+// Wall time from the performance counter, which every process of the machine shares (a
+// child of the bench stamps it as it ends), and this process's CPU time.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
+
+#include "host/win32/UniqueHandle.h"
 
 namespace bench {
 
@@ -31,6 +35,20 @@ class CpuSpan {
  private:
   CpuTime start_{};
   std::uint64_t readingCost_ = 0;
+};
+
+// The performance counter that a child of the bench writes into the named mapping just
+// before it ends (its "stamp" command); 0 until it has.
+class ChildStamp {
+ public:
+  explicit ChildStamp(const wchar_t* name);
+  void Clear() { *stamp_ = 0; }
+  std::int64_t Ticks() const { return *stamp_; }
+
+ private:
+  host::win32::UniqueHandle mapping_;
+  host::win32::UniqueMappedView view_;
+  volatile LONGLONG* stamp_;
 };
 
 }  // namespace bench

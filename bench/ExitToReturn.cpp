@@ -3,19 +3,13 @@
 
 #include "Clock.h"
 #include "Measurements.h"
-#include "host/win32/UniqueHandle.h"
 
 namespace bench {
 
 void MeasureExitToReturn(Subjects& subjects, Table& table) {
   constexpr int kRounds = 30;
   constexpr wchar_t kStampName[] = L"runhold_bench_stamp";
-  // Backed by the paging file, which is what INVALID_HANDLE_VALUE asks for here.
-  const host::win32::UniqueHandle mapping(::CreateFileMappingW(
-      INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONGLONG), kStampName));
-  const host::win32::UniqueMappedView view(
-      ::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
-  auto* stamp = static_cast<volatile LONGLONG*>(view.get());
+  ChildStamp stamp(kStampName);
   // Past the units' first wait, so that their ends are seen inside the wait loop.
   const std::wstring child = win32_test::ChildCommandLine(std::wstring(L"stamp 700 ") + kStampName);
   const Way ways[] = {
@@ -29,10 +23,10 @@ void MeasureExitToReturn(Subjects& subjects, Table& table) {
   Samples delays[std::size(ways)];
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t i = 0; i < std::size(ways); ++i) {
-      *stamp = 0;
+      stamp.Clear();
       const bool ended = ways[i].run();
       const std::int64_t returned = NowTicks();
-      if (ended && *stamp != 0) delays[i].Add(TicksToMs(returned - *stamp));
+      if (ended && stamp.Ticks() != 0) delays[i].Add(TicksToMs(returned - stamp.Ticks()));
     }
   }
   for (std::size_t i = 0; i < std::size(ways); ++i) {

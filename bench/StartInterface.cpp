@@ -45,11 +45,7 @@ void Loop(HANDLE handle, DWORD milliseconds, Done done) {
 void MeasureEndToCallback(Table& table) {
   constexpr int kRounds = 30;
   constexpr wchar_t kStampName[] = L"runheld_bench_start_stamp";
-  const host::win32::UniqueHandle mapping(::CreateFileMappingW(
-      INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONGLONG), kStampName));
-  const host::win32::UniqueMappedView view(
-      ::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(LONGLONG)));
-  auto* stamp = static_cast<volatile LONGLONG*>(view.get());
+  ChildStamp stamp(kStampName);
   const std::wstring commandLine =
       win32_test::ChildCommandLine(std::wstring(L"stamp 300 ") + kStampName);
   const runheld::RunOptions options = Child({L"stamp", L"300", kStampName});
@@ -77,9 +73,9 @@ void MeasureEndToCallback(Table& table) {
   Samples delays[std::size(ways)];
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t i = 0; i < std::size(ways); ++i) {
-      *stamp = 0;
+      stamp.Clear();
       const std::int64_t seen = ways[i].run();
-      if (seen != 0 && *stamp != 0) delays[i].Add(TicksToMs(seen - *stamp));
+      if (seen != 0 && stamp.Ticks() != 0) delays[i].Add(TicksToMs(seen - stamp.Ticks()));
     }
   }
   for (std::size_t i = 0; i < std::size(ways); ++i) {
