@@ -7,20 +7,26 @@ namespace host {
 // sees, so the first wait of this run must end for them.
 void QueueLook::Launched() { pumpLookedLast_ = false; }
 
-void QueueLook::PumpFoundQueueEmpty() { pumpLookedLast_ = true; }
-
-// The quit is the outer loop's: the pump could not take it.
-void QueueLook::PumpLeftQuit() { pumpLookedLast_ = true; }
-
-// The pump returned before the queue was empty: what it left ends the next wait at once.
-void QueueLook::PumpMetTimerAgain() { pumpLookedLast_ = false; }
-
-// A paint that its window never validates is what the pump cannot take: it wakes no
-// further wait, unless a timer's handler may have posted something meanwhile.
-void QueueLook::PumpLeftOnlyUnvalidatedPaint(bool timersRan) { pumpLookedLast_ = !timersRan; }
-
-// The rest of a stream is left: it ends the next wait at once.
-void QueueLook::PumpSpentItsPass() { pumpLookedLast_ = false; }
+void QueueLook::PumpEnded(PumpEnd end) {
+  switch (end) {
+    case PumpEnd::kQueueEmpty:
+    // The quit is the outer loop's: the pump could not take it.
+    case PumpEnd::kQuitLeft:
+    // A paint that its window never validates is what the pump cannot take: it wakes no
+    // further wait.
+    case PumpEnd::kOnlyUnvalidatedPaint:
+      pumpLookedLast_ = true;
+      return;
+    // The pump returned before the queue was empty (a timer's next expiry may already be
+    // due, the rest of a stream is left, a timer's handler may have posted something):
+    // what it left ends the next wait at once.
+    case PumpEnd::kTimerAgain:
+    case PumpEnd::kOnlyUnvalidatedPaintAfterTimers:
+    case PumpEnd::kSpent:
+      pumpLookedLast_ = false;
+      return;
+  }
+}
 
 // A box runs a message loop of its own.
 void QueueLook::BoxShown() { pumpLookedLast_ = false; }

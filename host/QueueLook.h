@@ -6,25 +6,29 @@
 
 namespace host {
 
+// How one bounded pump pass ended (Host::PumpEvents, and runheld::Run's own pump).
+enum class PumpEnd {
+  kQueueEmpty,            // it took every message the queue held
+  kQuitLeft,              // it met a quit and posted it again for the outer loop
+  kTimerAgain,            // it met a timer a second time: its handler outlasts its period
+  kOnlyUnvalidatedPaint,  // it stopped at a paint that its window never validates
+  kOnlyUnvalidatedPaintAfterTimers,  // the same, and due timers had their turn after it
+  kSpent,                            // it ran out of time with messages left
+};
+
 class QueueLook {
  public:
   // A program was started.
   void Launched();
-  // The pump took every message the queue held.
-  void PumpFoundQueueEmpty();
-  // The pump met a quit and posted it again for the outer loop, marked as seen.
-  void PumpLeftQuit();
-  // The pump met a timer a second time in its pass: its handler outlasts its period.
-  void PumpMetTimerAgain();
-  // The pump stopped at a paint that its window never validates; `timersRan`: due timers
-  // had their turn after it.
-  void PumpLeftOnlyUnvalidatedPaint(bool timersRan);
-  // The pump's pass ran out of time with messages left.
-  void PumpSpentItsPass();
+  // One pump pass has ended so.
+  void PumpEnded(PumpEnd end);
   // A message box was shown.
   void BoxShown();
   // A wait begins: true when only news may end it.
   bool WaitBegins();
+  // The same, for a caller whose own code does not run between its waits (runheld::Run):
+  // nothing else can look at the queue, so the answer stands until the next pump.
+  bool NewsOnly() const { return pumpLookedLast_; }
 
  private:
   bool pumpLookedLast_ = false;

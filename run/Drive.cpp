@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "host/QueueLook.h"
+
 namespace runheld::detail {
 namespace {
 
@@ -25,11 +27,10 @@ void Drive(System& system, Running& run, OnTimeout onTimeout,
   // The thread is the run's own: no window of the caller's, no filter of the caller's.
   const RunOptions ownThread;
   // A command given before the thread had a queue was never posted: it is read first.
-  bool newOnly = false;
+  host::QueueLook look;
   while (!Obey(run, command())) {
-    if (run.Wait(kLongestStep, true, newOnly) == WaitEnd::kMessage) {
-      system.PumpMessages(ownThread);
-      newOnly = true;
+    if (run.Wait(kLongestStep, true, look.NewsOnly()) == WaitEnd::kMessage) {
+      look.PumpEnded(system.PumpMessages(ownThread));
       continue;
     }
     if (!run.Finished() && run.Due()) run.Stop(Outcome::kTimedOut, onTimeout);

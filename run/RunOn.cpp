@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "host/QueueLook.h"
 #include "run/Running.h"
 #include "run/System.h"
 
@@ -21,13 +22,13 @@ RunResult RunOn(System& system, const RunOptions& options) {
   const bool pumping = options.waiting == Waiting::kAnswerWindows;
   const std::uint32_t step = options.cancellation != nullptr ? kCancelStep : kLongestStep;
   // The caller may have looked at its queue without taking what it saw: the first wait
-  // ends for any message there. After our pump, only what it left (a WM_QUIT) is, so
-  // only news ends a wait.
-  bool newOnly = false;
+  // ends for any message there. After a pump that left only what it cannot take (a
+  // WM_QUIT, a paint never validated), only news ends a wait; after one that ran out of
+  // its time, what it left ends the next at once.
+  host::QueueLook look;
   while (!run.Finished()) {
-    if (run.Wait(step, pumping, newOnly) == WaitEnd::kMessage) {
-      system.PumpMessages(options);
-      newOnly = true;
+    if (run.Wait(step, pumping, look.NewsOnly()) == WaitEnd::kMessage) {
+      look.PumpEnded(system.PumpMessages(options));
     }
     if (run.Finished()) break;
     const bool cancelled = options.cancellation != nullptr && options.cancellation->Requested();

@@ -108,8 +108,10 @@ enum class OnTimeout : std::int32_t {
 // How the calling thread waits.
 enum class Waiting : std::int32_t {
   // Its windows keep answering: the wait also wakes for every message of the thread and
-  // dispatches it (through messageFilter first). A WM_QUIT is left in the queue for the
-  // caller's own loop. Handlers that run meanwhile may start runs of their own.
+  // dispatches it (through messageFilter first), at most about 250 ms of messages at a
+  // time, so that traffic that never empties the queue still lets the wait see the end.
+  // A WM_QUIT is left in the queue for the caller's own loop. Handlers that run meanwhile
+  // may start runs of their own.
   kAnswerWindows,
   // A plain wait: for console programs, services and worker threads.
   kBlock,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/QueueLook.h"
 #include "run/RunOptions.h"
 #include "run/RunResult.h"
 
@@ -76,9 +77,9 @@ class System {
   // Null on failure, with `failure` filled in.
   virtual std::unique_ptr<StartedProgram> Start(const StartRequest& request,
                                                 StartFailure& failure) = 0;
-  // Dispatches the thread's pending messages, each through `filter` first; a WM_QUIT is
-  // left in the queue and ends the pump.
-  virtual void PumpMessages(const RunOptions& options) = 0;
+  // One bounded pass over the thread's messages, each through the options' filter first
+  // (host/win32/PumpPass.h); a WM_QUIT is left in the queue and ends the pass.
+  virtual host::PumpEnd PumpMessages(const RunOptions& options) = 0;
   // A clock in milliseconds that never goes back.
   virtual std::uint64_t Now() = 0;
   virtual std::uint32_t LastError() = 0;

@@ -159,13 +159,11 @@ class Win32Host : public Host {
   // any open, a failed open, or the host's end): the id stays valid until the caller opens it, and
   // the exit code can be read until the caller lets its handle go.
   std::int64_t LaunchProgram(const Text& commandLine) override;
-  // One bounded pass (Host::PumpEvents): dispatches what is pending, each message
-  // through the message filter first, until the queue is empty or the pass has had its
-  // kPumpPassMilliseconds, or a paint that its window never validates comes a second
-  // time; then each due timer once, which a stream of posted messages would hold back.
-  // A WM_QUIT is posted again and ends the pump, so the outer message loop still sees
-  // it. After a wait that did not wait for messages, the window system's events for the
-  // thread are read first, so that they come before the input that followed them.
+  // One bounded pass (Host::PumpEvents, host/win32/PumpPass.h), each message through the
+  // message filter first; a WM_QUIT is posted again and ends the pump, so the outer
+  // message loop still sees it. After a wait that did not wait for messages, the window
+  // system's events for the thread are read first, so that they come before the input
+  // that followed them.
   void PumpEvents() override;
   // Modal to the box owner's window, or to the thread when it gives none; no title: the
   // application's title. With a box receiver, its answer instead.
@@ -179,7 +177,6 @@ class Win32Host : public Host {
   void CaptureLastError();
   std::uint32_t WaitWakingOnMessages(void* waitable, std::uint32_t milliseconds);
   static void ReadWindowSystemEvents();
-  void Dispatch(tagMSG& message);
 
   Win32HostOptions options_;
   std::int32_t lastSystemError_ = 0;

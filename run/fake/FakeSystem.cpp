@@ -129,10 +129,11 @@ std::unique_ptr<detail::StartedProgram> FakeSystem::Start(const detail::StartReq
   return std::make_unique<FakeProgram>(*this, std::move(script), request);
 }
 
-void FakeSystem::PumpMessages(const RunOptions&) {
+host::PumpEnd FakeSystem::PumpMessages(const RunOptions&) {
   ++pumps;
   while (!messagesAt.empty() && messagesAt.front() <= now) messagesAt.pop_front();
   if (onPump) onPump();
+  return host::PumpEnd::kQueueEmpty;
 }
 
 std::string FakeSystem::ToAnsi(const std::wstring& text) {

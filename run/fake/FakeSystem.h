@@ -65,7 +65,8 @@ class FakeSystem final : public detail::System {
   std::uint32_t CheckFolder(const std::wstring& path) override;
   std::unique_ptr<detail::StartedProgram> Start(const detail::StartRequest& request,
                                                 detail::StartFailure& failure) override;
-  void PumpMessages(const RunOptions& options) override;
+  // Takes what is due and runs `onPump`: the queue is empty afterwards.
+  host::PumpEnd PumpMessages(const RunOptions& options) override;
   std::uint64_t Now() override { return now; }
   std::uint32_t LastError() override { return lastError; }
   // "text <code>", none for 0.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/win32/ProcessTree.h"
-#include "host/win32/QueueWait.h"
+#include "host/win32/PumpPass.h"
 #include "host/win32/UniqueHandle.h"
 #include "run/win32/ChildStreams.h"
 #include "run/win32/Win32Program.h"
@@ -167,20 +167,9 @@ std::unique_ptr<detail::StartedProgram> Win32System::Start(const detail::StartRe
                                         error);
 }
 
-void Win32System::PumpMessages(const RunOptions& options) {
-  MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      // Left for the caller's own loop; marked as seen, it ends no further wait.
-      ::PostQuitMessage(static_cast<int>(message.wParam));
-      host::win32::MarkQueueSeen();
-      return;
-    }
-    if (!options.messageFilter || !options.messageFilter(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-  }
+// The quit is left for the caller's own loop; marked as seen, it ends no further wait.
+host::PumpEnd Win32System::PumpMessages(const RunOptions& options) {
+  return host::win32::PumpOnePass(options.messageFilter, true);
 }
 
 std::uint64_t Win32System::Now() { return ::GetTickCount64(); }

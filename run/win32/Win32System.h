@@ -12,7 +12,7 @@ class Win32System final : public detail::System {
   std::uint32_t CheckFolder(const std::wstring& path) override;
   std::unique_ptr<detail::StartedProgram> Start(const detail::StartRequest& request,
                                                 detail::StartFailure& failure) override;
-  void PumpMessages(const RunOptions& options) override;
+  host::PumpEnd PumpMessages(const RunOptions& options) override;
   std::uint64_t Now() override;
   // The calling thread's: the run asks right after the call that failed.
   std::uint32_t LastError() override;

@@ -36,22 +36,22 @@ std::vector<bool> Play(const std::vector<Step>& steps) {
         look.Launched();
         break;
       case kQueueEmpty:
-        look.PumpFoundQueueEmpty();
+        look.PumpEnded(host::PumpEnd::kQueueEmpty);
         break;
       case kQuitLeft:
-        look.PumpLeftQuit();
+        look.PumpEnded(host::PumpEnd::kQuitLeft);
         break;
       case kTimerAgain:
-        look.PumpMetTimerAgain();
+        look.PumpEnded(host::PumpEnd::kTimerAgain);
         break;
       case kOnlyPaintLeft:
-        look.PumpLeftOnlyUnvalidatedPaint(false);
+        look.PumpEnded(host::PumpEnd::kOnlyUnvalidatedPaint);
         break;
       case kOnlyPaintLeftTimersRan:
-        look.PumpLeftOnlyUnvalidatedPaint(true);
+        look.PumpEnded(host::PumpEnd::kOnlyUnvalidatedPaintAfterTimers);
         break;
       case kPassSpent:
-        look.PumpSpentItsPass();
+        look.PumpEnded(host::PumpEnd::kSpent);
         break;
       case kBox:
         look.BoxShown();

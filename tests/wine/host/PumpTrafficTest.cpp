@@ -22,6 +22,7 @@
 #include "launchers/modRunholdSimple.h"
 #include "launchers/modRunholdSimpleForTesting.h"
 #include "tests/win32support/UnitCalls.h"
+#include "tests/wine/Traffic.h"
 #include "tests/wine/WineFixture.h"
 
 namespace {
@@ -29,12 +30,14 @@ namespace {
 using host::win32::UniqueHandle;
 using host::win32::Win32Host;
 
-constexpr DWORD kTrafficLasts = 20000;
+using wine_test::Flood;
+using wine_test::kTraffic;
+using wine_test::kTrafficLasts;
+using wine_test::TrafficIsOver;
+using wine_test::TrafficWindow;
+
 // Far below kTrafficLasts, far above a wait and two passes.
 constexpr DWORD kReturnsWithin = 2500;
-constexpr UINT kTraffic = WM_APP + 7;
-
-bool TrafficIsOver(DWORD since) { return ::GetTickCount() - since >= kTrafficLasts; }
 
 // The installed host's options, and a count of the pumps that began after the program
 // ended or a cancel was asked: the pass in which either came is the last but one at
@@ -89,60 +92,6 @@ class WatchedHost : public Win32Host {
   int pumpsAfterTheCancel_ = 0;
 };
 
-// A visible window of the test's whose handlers the rows give: for kTraffic and for
-// WM_PAINT (which it leaves unvalidated unless the row's handler validates it).
-class TrafficWindow {
- public:
-  std::function<void()> onTraffic = [] {};
-  std::function<void(HWND)> onPaint;
-
-  TrafficWindow() {
-    static const ATOM windowClass = [] {
-      WNDCLASSEXW description{};
-      description.cbSize = sizeof(description);
-      description.lpfnWndProc = &TrafficWindow::WindowProc;
-      description.hInstance = ::GetModuleHandleW(nullptr);
-      description.lpszClassName = L"RunheldTrafficWindow";
-      return ::RegisterClassExW(&description);
-    }();
-    window_.reset(::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                    reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)),
-                                    L"traffic", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr,
-                                    nullptr, ::GetModuleHandleW(nullptr), nullptr));
-    ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::UpdateWindow(window_.get());
-  }
-  ~TrafficWindow() {
-    // What the traffic left in the queue goes with the window, untaken.
-    MSG left;
-    while (::PeekMessageW(&left, window_.get(), kTraffic, kTraffic, PM_REMOVE)) {
-    }
-  }
-  TrafficWindow(const TrafficWindow&) = delete;
-  TrafficWindow& operator=(const TrafficWindow&) = delete;
-
-  HWND Get() const { return window_.get(); }
-  int Taken() const { return taken_; }
-
- private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<TrafficWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr && message == kTraffic) {
-      ++self->taken_;
-      self->onTraffic();
-      return 0;
-    }
-    if (self != nullptr && message == WM_PAINT && self->onPaint) {
-      self->onPaint(window);
-      return 0;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
-
-  host::win32::UniqueWindow window_;
-  int taken_ = 0;
-};
-
 enum class Unit { kSimple, kEnhanced };
 enum class Traffic { kFlood, kRepostingFilter, kUnvalidatedPaint };
 enum class Cancel { kNone, kFromAHandler, kFromATimer };
@@ -192,31 +141,6 @@ void AskCancel(Unit unit, WatchedHost& host) {
 void CALLBACK CancelOnTick(HWND, UINT, UINT_PTR, DWORD) {
   if (timerCancelHost != nullptr) AskCancel(timerCancelUnit, *timerCancelHost);
 }
-
-// 2,000 posts a second for kTrafficLasts, or until stopped.
-class Flood {
- public:
-  explicit Flood(HWND target)
-      : poster_([this, target] {
-          const DWORD start = ::GetTickCount();
-          unsigned posted = 0;
-          while (!stop_ && !TrafficIsOver(start)) {
-            const unsigned due = (::GetTickCount() - start) * 2;
-            for (; posted < due; ++posted) ::PostMessageW(target, kTraffic, 0, 0);
-            ::Sleep(1);
-          }
-        }) {}
-  ~Flood() {
-    stop_ = true;
-    poster_.join();
-  }
-  Flood(const Flood&) = delete;
-  Flood& operator=(const Flood&) = delete;
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread poster_;
-};
 
 class PumpTrafficTest : public testing::TestWithParam<Row> {
  protected:
