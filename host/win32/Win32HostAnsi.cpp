@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "host/win32/AnsiCodePage.h"
 #include "host/win32/WideText.h"
 #include "host/win32/Win32Host.h"
 
@@ -20,15 +21,7 @@ int CheckedLength(std::size_t length) {
 }  // namespace
 
 std::string Win32Host::ToAnsi(const Text& text) const {
-  if (text.empty()) return {};
-  const wchar_t* wide = WidePointer(text);
-  int wideLength = CheckedLength(text.size());
-  int length = ::WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(length), '\0');
-  if (length > 0) {
-    ::WideCharToMultiByte(CP_ACP, 0, wide, wideLength, &ansi[0], length, nullptr, nullptr);
-  }
-  return ansi;
+  return ToAnsiCodePage(WidePointer(text), CheckedLength(text.size()));
 }
 
 Text Win32Host::FromAnsi(const std::string& ansi) const {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/win32/AnsiCodePage.h"
 #include "host/win32/ProcessTree.h"
 #include "host/win32/PumpPass.h"
 #include "host/win32/UniqueHandle.h"
@@ -177,15 +178,7 @@ std::uint64_t Win32System::Now() { return ::GetTickCount64(); }
 std::uint32_t Win32System::LastError() { return ::GetLastError(); }
 
 std::string Win32System::ToAnsi(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int wideLength = static_cast<int>(text.size());
-  const int length =
-      ::WideCharToMultiByte(CP_ACP, 0, text.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) {
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), wideLength, &ansi[0], length, nullptr, nullptr);
-  }
-  return ansi;
+  return host::win32::ToAnsiCodePage(text.data(), static_cast<int>(text.size()));
 }
 
 std::wstring Win32System::ErrorText(std::uint32_t code) {
